@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,3 +17,12 @@ struct BackgroundPicture {
 };
 
 using BackgroundPictures = std::vector<BackgroundPicture>;
+
+// The rectangle of a layer whose picture has no bounds of its own.
+inline constexpr Rect kDefaultLayerRect{0, 0, 100, 100};
+
+// A shown layer of that name holding the picture, in the bounds its header
+// gives (kDefaultLayerRect when asked for, or when the bounds hold no area).
+// Nothing when the bytes fail the checks of enhanced metafiles.
+std::optional<BackgroundPicture> LayerOfMetafile(std::vector<std::uint8_t> metafile, std::string name,
+                                                 bool useDefaultRect);
