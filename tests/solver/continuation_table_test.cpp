@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,8 +11,10 @@
 #include "case_file_run.h"
 #include "host_read.h"
 #include "memory_record_cursor.h"
+#include "number_text.h"
 #include "solver.h"
 #include "solver_handle.h"
+#include "table_load.h"
 
 namespace {
 
@@ -138,7 +143,7 @@ TEST(ContinuationTable, OptionsAddTheirColumns) {
     const std::string noTangent = "0.0000\t     0\t0.0000\t0.0000\t     0\t     0";
     const Case cases[] = {
         {{"-I"}, "\n1.0000\t1.0000\t\n"},
-        // The energy measure is not computed: its column holds 0.
+        // The first row is the energy measure's reference point: 0.
         {{"-I", "-O"}, "Vac\t\n1.0000\t1.0000\t0.0000\t\n"},
         {{"-I", "-O9"}, "Vac\t\t\n1.0000\t1.0000\t0.0000000\t\n"},
         {{"-I", "-m"}, "\nx=[\n1.0000\t1.0000\t\n"},
@@ -162,7 +167,120 @@ TEST(ContinuationTable, OptionsAddTheirColumns) {
     }
 }
 
+// A lossless network (no series or shunt conductance): slack 1, generator
+// 2 holding its voltage, load 3 with a reactive load that follows V^1.7 and
+// a constant-impedance part, lines with charging, a bus shunt and a
+// transformer with ratio and shift. Read as a host continuation run, the
+// load growing at bus 3.
+void AttachLosslessThreeBus(Solver& solver, MemoryRecordCursor& records) {
+    BusRecord& slack = records.AddBus(1, 0, "Slack");
+    slack.maxQ = 500.0;
+    slack.minQ = -500.0;
+    BusRecord& generator = records.AddBus(2, 5, "Generator");
+    generator.voltage = 1.02;
+    generator.generationP = 60.0;
+    BusRecord& load = records.AddBus(3, 1, "Load");
+    load.loadP = 120.0;
+    load.loadQ = 40.0;
+    load.pLoadShare = load.qLoadShare = 1.0;
+    load.shuntB = 0.1;
+    records.AddBranch(BranchRecord::Line, 1, 2, 0.0, 0.2).chargingB = 0.05;
+    records.AddBranch(BranchRecord::Line, 2, 3, 0.0, 0.25).chargingB = 0.04;
+    BranchRecord& transformer = records.AddBranch(BranchRecord::Transformer, 1, 3, 0.0, 0.3);
+    transformer.fromWindingKv = 115.5;
+    transformer.toWindingKv = 110.0;
+    transformer.phaseShift = 3.0;
+    transformer.chargingB = 0.02;
+    ASSERT_TRUE(ReadHostRecords(solver, records, nullptr, "table.txt"));
+    LoadModel& q = solver.FindBus(3)->loadModelQ;
+    q.exponent = 1.7;
+    q.impedance = 0.1;
+    q.impedanceDirection = 0.05;
+}
+
+// The energy measure is the energy function of the lossless network: 0 at
+// the reference point, and at states around points of the curve (solved
+// at lambda 0, 0.5 and 1, then moved off it) its central differences in
+// each bus angle and log voltage are the calculated less the specified
+// power, minus Newton's mismatch.
+TEST(ContinuationTable, EnergyMeasureHasTheMismatchForItsGradient) {
+    MemoryRecordCursor records;
+    SolverHandle solver;
+    AttachLosslessThreeBus(*solver, records);
+    solver->SetContinuation(Continuation::Off);
+    solver->NumberVariables();
+    ASSERT_GT(solver->SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Polynomial), 0);
+    EXPECT_EQ(solver->EnergyMeasure(true), 0.0);
+    EXPECT_EQ(solver->EnergyMeasure(false), 0.0);
+
+    std::mt19937 random(20261211);
+    std::uniform_real_distribution<double> around(-0.05, 0.05);
+    const double h = 1e-6;
+    for (const double lambda : {0.0, 0.5, 1.0}) {
+        solver->SetLoadParameter(lambda);
+        ASSERT_GT(solver->SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models), 0);
+        for (const auto& bus : solver->GetNetwork()->buses) {
+            bus->angle += around(random);
+            bus->voltage *= 1.0 + around(random);
+        }
+        int status = 0;
+        solver->AcEquations(status, Evaluate::Mismatch, Loads::Models);
+        const std::vector<double> mismatch = solver->Mismatch();
+        for (const auto& owned : solver->GetNetwork()->buses) {
+            NetBus& bus = *owned;
+            SCOPED_TRACE(FormatInCLocale("lambda %g, bus %d", lambda, bus.externalNumber));
+            auto difference = [&](double& value, double up, double down) {
+                const double kept = value;
+                value = up;
+                const double above = solver->EnergyMeasure(false);
+                value = down;
+                const double below = solver->EnergyMeasure(false);
+                value = kept;
+                return (above - below) / (2.0 * h);
+            };
+            // The slack's angle is no unknown: its row holds the slack power.
+            if (!CodeHas(bus.code, "S")) {
+                EXPECT_NEAR(difference(bus.angle, bus.angle + h, bus.angle - h), -mismatch[bus.firstVariable], 1e-6);
+            }
+            EXPECT_NEAR(difference(bus.voltage, bus.voltage * std::exp(h), bus.voltage * std::exp(-h)),
+                        -mismatch[bus.firstVariable + 1], 1e-6);
+        }
+    }
+}
+
 }  // namespace
+
+// Along the PV curve of the 9-bus case, every load growing in proportion,
+// the energy measure falls from 0 at the base case row after row to the
+// nose, and rises again beyond it. (The case's lines have losses, which
+// the measure leaves out: its lowest value lies a little before the nose,
+// within the default step.)
+TEST(ContinuationTable, EnergyMeasureFallsAlongTheCurveToTheNose) {
+    const std::string casePath = TestDataPath("case9.cdf");
+    ScratchFolder folder("table_energy");
+    WriteFileText(folder / "dir.k", "5 x 0 0.9 0.3 0\n7 x 0 1 0.35 0\n9 x 0 1.25 0.5 0\n");
+    RunArguments arguments({"-I", casePath, "-K" + (folder / "dir.k").string(), "-c" + (folder / "pv.txt").string(),
+                            "-q", "-O10", "-S0.9"});
+    SolverHandle solver;
+    solver->SetTotalsColumns(false, false, true, false);
+    ASSERT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 1);
+    const ContinuationTable table = ReadTable(FileText(folder / "pv.txt"));
+    const std::vector<double> energy = table.Column("Vac");
+    const std::vector<double> load = table.Column("PLoad_Total");
+    ASSERT_EQ(energy.size(), load.size());
+    const std::size_t nose = static_cast<std::size_t>(std::max_element(load.begin(), load.end()) - load.begin());
+    ASSERT_GT(nose, 4u);
+    ASSERT_LT(nose + 2, load.size());
+    EXPECT_EQ(energy[0], 0.0);
+    for (std::size_t row = 1; row < load.size(); ++row) {
+        SCOPED_TRACE(row);
+        if (row <= nose) {
+            EXPECT_LT(energy[row], energy[row - 1]);
+        } else if (row > nose + 1) {
+            EXPECT_GT(energy[row], energy[row - 1]);
+        }
+    }
+}
 
 // Option e: three columns for each bus with a generator model, after the
 // voltages, named with the bus's number.
