@@ -5,7 +5,7 @@ FUZZ_DIR    := build/fuzz
 FUZZ_SECONDS ?= 300
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps release run test bench fuzz clean
+.PHONY: deps release run test bench fuzz install clean
 
 deps:
 	@scripts/deps.sh
@@ -22,8 +22,15 @@ test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# A benchmark whose data is missing says where it looked and exits 77: it
+# is reported as skipped, not as run.
 bench: release
-	@for b in $(RELEASE_DIR)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
+	@skipped=; for b in $(RELEASE_DIR)/bench/*_bench; do \
+		[ -x "$$b" ] || continue; \
+		"$$b"; status=$$?; \
+		if [ $$status -eq 77 ]; then skipped="$$skipped $${b##*/}"; elif [ $$status -ne 0 ]; then exit $$status; fi; \
+	done; \
+	if [ -n "$$skipped" ]; then echo "Skipped, their data missing:$$skipped"; fi
 
 # Runs each fuzz target in FUZZ_TARGETS (all by default; name one with
 # `make fuzz FUZZ_TARGETS=results_database_fuzz`) for FUZZ_SECONDS (clang,
@@ -47,6 +54,13 @@ fuzz: deps
 		$(FUZZ_DIR)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -malloc_limit_mb=64 -timeout=30 -close_fd_mask=1 -print_final_stats=1 \
 			-artifact_prefix=$(FUZZ_DIR)/$$t- $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/fuzz/seeds/$$t || exit 1; \
 	done
+
+# Installs the release build under PREFIX: the programs in bin, their
+# libraries in lib, the sample in share/tavrin/examples, the desktop entry
+# and its icon (`sudo make install` for the default /usr/local).
+PREFIX ?= /usr/local
+install: release
+	@cmake --install $(RELEASE_DIR) --prefix $(PREFIX)
 
 clean:
 	rm -rf build

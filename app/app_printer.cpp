@@ -1,5 +1,6 @@
 #include "app_printer.h"
 
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -25,4 +26,19 @@ void AppPrinter::SetPaper(bool landscape) {
 bool AppPrinter::HasPrinter() {
     if (Printer().outputFormat() == QPrinter::PdfFormat && !Printer().outputFileName().isEmpty()) return true;
     return !installed_().isEmpty();
+}
+
+bool AppPrinter::SelectPrinter(const QString& name) {
+    QPrinter& printer = Printer();
+    if (!name.isEmpty() && installed_().contains(name)) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(name);
+        return true;
+    }
+    if (QGuiApplication::platformName() == "offscreen" && name.endsWith(".pdf", Qt::CaseInsensitive)) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(name);
+        return true;
+    }
+    return false;
 }

@@ -26,6 +26,11 @@ public:
     // Whether a job that shows no print dialog has somewhere to go: a file
     // chosen before, or a printer of the system.
     bool HasPrinter();
+    // Makes the system's printer of that name the one printed on; false
+    // when there is none. The off-screen platform has no printers: there a
+    // name ending in ".pdf" is a PDF file to print into, as a print
+    // dialog's print to file makes, so that a test can print.
+    bool SelectPrinter(const QString& name);
 
 private:
     InstalledPrinters installed_;

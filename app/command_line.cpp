@@ -5,10 +5,16 @@ CommandLineInfo CommandLineInfo::Parse(const QStringList& arguments) {
     for (const QString& argument : arguments) {
         bool isSwitch = argument.size() > 1 && argument.startsWith('-');
         if (isSwitch) {
-            if (argument.mid(1).compare("nosplash", Qt::CaseInsensitive) == 0) info.showSplash = false;
+            const QString name = argument.mid(1).toLower();
+            if (name == "nosplash") info.showSplash = false;
+            if (name == "p") info.request = Request::Print;
+            if (name == "pt") info.request = Request::PrintTo;
         } else if (info.fileName.isEmpty()) {
             info.fileName = argument;
+        } else if (info.request == Request::PrintTo && info.printerName.isEmpty()) {
+            info.printerName = argument;
         }
     }
+    if (info.IsPrintRequest()) info.showSplash = false;
     return info;
 }

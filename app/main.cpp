@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include "command_line.h"
+#include "console_prompt_service.h"
 #include "main_frame.h"
 #include "qt_prompt_service.h"
 #include "tavrin_app.h"
@@ -24,11 +26,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
-    QtPromptService prompts;
-    CTavrinApp tavrin(prompts);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+    // A print request shows no window: what it has to say goes to the
+    // standard error, and it ends once printed.
+    QtPromptService windowPrompts;
+    ConsolePromptService consolePrompts;
+    const bool printRequest = CommandLineInfo::Parse(arguments).IsPrintRequest();
+    PromptService& prompts = printRequest ? static_cast<PromptService&>(consolePrompts) : windowPrompts;
+    CTavrinApp tavrin(prompts);
     if (!tavrin.InitInstance(arguments)) return 1;
-    prompts.SetParent(tavrin.MainFrame());
+    if (tavrin.WasPrintRequest()) return 0;
+    windowPrompts.SetParent(tavrin.MainFrame());
     return application.exec();
 }

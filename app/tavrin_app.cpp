@@ -119,6 +119,10 @@ bool CTavrinApp::InitInstance(const QStringList& arguments) {
     ShowSplashScreen();
     LoadColorMaps();
 
+    // A print request prints and ends, showing no window.
+    printRequest_ = commandLine.IsPrintRequest();
+    if (printRequest_) return ProcessPrintRequest(commandLine);
+
     // Maximised. Shown before the command line's document opens, so its
     // window is sized from the frame's working area (an unshown area has no
     // size yet).

@@ -23,6 +23,7 @@
 #include "splash_window.h"
 
 class CDocTemplate;
+struct CommandLineInfo;
 class CHelpWindow;
 class CDocument;
 class CMainFrame;
@@ -50,6 +51,9 @@ public:
     // line's document that cannot be opened is reported and the program
     // runs on without it.
     bool InitInstance(const QStringList& arguments);
+    // Whether start-up was a print request ("-p", "-pt"): its work is done
+    // once InitInstance returns, and the program ends.
+    bool WasPrintRequest() const { return printRequest_; }
 
     // A template registered before start-up comes after the program's own.
     void AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate);
@@ -129,6 +133,10 @@ private:
     // Opens the manual at its contents, its index or its search.
     void OnHelp(int command);
     void ShowSplashScreen();
+    // Opens the command line's document and prints it on the printer it
+    // names (the default one without a name); false, the user told why,
+    // when it cannot be opened or printed.
+    bool ProcessPrintRequest(const CommandLineInfo& commandLine);
     // Opens the results database (made from its schema when missing) and
     // fills the three colour maps from it.
     void LoadColorMaps();
@@ -156,6 +164,7 @@ private:
     std::unique_ptr<Profile> profile_;
     RecentFileList recentFiles_{kRecentFileCount};
     bool showSplash_ = false;
+    bool printRequest_ = false;
     CSplashWnd* splash_ = nullptr;  // owned by the main frame
     QPointer<CHelpWindow> helpWindow_;  // owned by the main frame
     // The key whose press was swallowed by the splash in its shortcut

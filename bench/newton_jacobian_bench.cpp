@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -240,6 +241,15 @@ int main(int argc, char** argv) {
         auto c = std::make_unique<CaseJacobian>();
         c->name = known.name;
         if (c->Load(file, known.flatStart)) cases.push_back(std::move(c));
+    }
+    if (cases.empty()) {
+        // Nothing to time: said, and told apart from a run (make bench
+        // reports exit status 77 as skipped).
+        std::fprintf(stderr, "newton_jacobian_bench: none of the cases (");
+        for (const PublicCase& known : kCases) std::fprintf(stderr, "%s%s.cdf", &known == kCases ? "" : ", ", known.name);
+        std::fprintf(stderr, ") is in %s; name their folder with --cases=DIR (or configure with "
+                             "-DTAVRIN_CASE_DATA=DIR). Skipped.\n", folder.c_str());
+        return 77;
     }
     const std::pair<const char*, void (*)(benchmark::State&, CaseJacobian*)> operations[] = {
         {"Klu/OrderAndFactor", KluOrderAndFactor}, {"Store/OrderAndFactor", StoreOrderAndFactor},

@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev sqlite3
   libsuitesparse-dev
   qt6-base-dev qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev fonts-liberation xvfb imagemagick
-  poppler-utils
+  poppler-utils desktop-file-utils
 )
 
 missing=()
@@ -33,5 +33,9 @@ fi
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || true
+  if ! "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8; then
+    echo "scripts/deps.sh: cannot make the locale de_DE.UTF-8 that the tests need" \
+         "(the tests that read numbers under a decimal comma would be skipped)." >&2
+    exit 1
+  fi
 fi

@@ -1,17 +1,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+
+#include "option_table.h"
 #include "process_heap.h"
 #include "solver_interface.h"
 
 // The command-line driver: the arguments go unchanged to the solver's run.
-// Without a case file there is nothing to run: the usage line says what to
-// give.
+// -h or --help lists the options; without a case file there is nothing to
+// run: the usage line says what to give.
 int main(int argc, char** argv) {
     bool caseFile = false;
-    for (int i = 1; i < argc; ++i) caseFile = caseFile || argv[i][0] != '-';
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+            WriteOptionHelp(stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+        caseFile = caseFile || argv[i][0] != '-';
+    }
     if (!caseFile) {
-        std::fprintf(stderr, "usage: ostrand [-<option>[value] ...] <case file> [<listing file>]\n");
+        WriteUsage(stderr);
         return 1;
     }
     PrepareProcessHeap();

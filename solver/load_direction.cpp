@@ -51,7 +51,12 @@ bool Solver::LoadDirectionGiven() const {
 void Solver::RequireLoadDirection(double total) {
     if (total != 0.0 || inputGave_.loadDirection) return;
     if (HasOption('v') || (!HasOption('L') && (HasOption('H') || HasOption('c') || HasOption('C')))) {
-        std::fprintf(diagnostics_, "The load-increase direction is zero\n");
+        // Without a file the user may not know that one is needed.
+        const char* hint = IsEmptyValue(OptionValue('K'))
+                               ? ": name a direction file with -K<file> (a line per bus: number, name, "
+                                 "generation share, dP, dQ, ...)"
+                               : "";
+        std::fprintf(diagnostics_, "The load-increase direction is zero%s\n", hint);
         Abort(1);
     }
 }

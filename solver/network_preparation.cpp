@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "casefiles/ieee_case_start.h"
 #include "number_text.h"
 #include "solver.h"
 
@@ -246,7 +247,12 @@ void Preparation::Devices() {
 void Solver::RequireSolvableNetwork() {
     Network& network = *network_;
     if (network.buses.empty()) {
-        std::fprintf(diagnostics_, "The network has no buses\n");
+        const bool ieeeCase = RunMode() == 0 && !HasOption('I') && !HasOption('6') && FileArgument(1) &&
+                              StartsLikeIeeeCase(FileArgument(1)->c_str());
+        std::fprintf(diagnostics_, "The network has no buses%s\n",
+                     ieeeCase ? ": the file reads like an IEEE common format case, which -I reads "
+                                "(without -I the input is the two-letter card deck)"
+                              : "");
         Abort(1);
     }
     if (network.branches.empty() && network.converters.empty()) {

@@ -10,6 +10,7 @@
 
 void Solver::SetArguments(int count, const char* const* items) {
     options_.SetArguments(count, items);
+    warnedOptions_.clear();
 }
 
 bool Solver::HasOption(char letter) const {
@@ -27,7 +28,9 @@ int Solver::IntOption(char letter, int fallback, int low, int high) const {
     int value = 0;
     if (IsEmptyValue(text)) return fallback;
     if (!ParseInt(text, value)) RefuseOptionValue(letter, text);
-    return value < low ? low : value > high ? high : value;
+    const int used = value < low ? low : value > high ? high : value;
+    if (used != value) WarnClamped(letter, text, low, high, used);
+    return used;
 }
 
 void Solver::DoubleOption(char letter, double& value, double low, double high) const {
@@ -40,6 +43,7 @@ void Solver::DoubleOption(char letter, double& value, double low, double high) c
     if (IsEmptyValue(text)) return;
     if (!ParseDouble(text, read) || !std::isfinite(read)) RefuseOptionValue(letter, text);
     value = read < low ? low : read > high ? high : read;
+    if (value != read) WarnClamped(letter, text, low, high, value);
 }
 
 void Solver::RefuseOptionValue(char letter, const char* text) const {

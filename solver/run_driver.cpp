@@ -91,6 +91,7 @@ void Solver::PrepareRun(int count, const char* const* items, int mode) {
     SetArguments(count, items);
     RedirectDiagnostics();
     options_.SetMode(mode);
+    WarnAboutArguments();
     SetSwitchesFromOptions();
     RequireOutputNames();
     inputGave_ = {};

@@ -71,3 +71,10 @@ std::optional<std::string> RunOptions::FileArgument(int n) const {
     }
     return std::nullopt;
 }
+
+std::vector<const char*> RunOptions::OptionItems() const {
+    std::vector<const char*> options;
+    for (std::size_t i = 1; i < items_.size(); ++i)
+        if (items_[i] && items_[i][0] == '-') options.push_back(items_[i]);
+    return options;
+}

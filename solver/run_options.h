@@ -30,6 +30,8 @@ public:
     // The number a host continuation gives for option S or L, whatever
     // the list holds; none otherwise.
     std::optional<double> HostNumber(char letter) const;
+    // The option items of the list, in order.
+    std::vector<const char*> OptionItems() const;
     // The n-th file argument (from 1), without a leading '>'.
     std::optional<std::string> FileArgument(int n) const;
 

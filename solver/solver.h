@@ -66,6 +66,10 @@ public:
     void DoubleOption(char letter, double& value, double low, double high) const;
     [[noreturn]] void RefuseOptionValue(char letter, const char* text) const;
     void RequireOutputNames() const;
+    // Warnings of a file run about what its list holds that the run passes
+    // over; each option's clamped value is told once.
+    void WarnAboutArguments() const;
+    void WarnClamped(char letter, const char* text, double low, double high, double used) const;
     std::optional<std::string> FileArgument(int n) const;
     static bool IsEmptyValue(const char* text);
     FILE* OpenInput(const char* name);
@@ -293,6 +297,7 @@ private:
     bool failed_ = false;                 // a run ended in an abort: only Release is left
 
     RunOptions options_;
+    mutable std::string warnedOptions_;   // letters whose clamped value was told
 
     double maxLoad_ = -1.0;               // -1: none
     int pointCount_ = 0;

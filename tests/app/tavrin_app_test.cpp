@@ -13,6 +13,7 @@
 
 #include "command_ids.h"
 #include "decimal_comma_locale.h"
+#include "report_window_fixture.h"
 #include "shell_fixture.h"
 #include "splash_window.h"
 #include "tavrin_doc.h"
@@ -164,6 +165,70 @@ TEST(CommandLine, TheFirstArgumentThatIsNoSwitchIsTheDocument) {
         CommandLineInfo info = CommandLineInfo::Parse(c.arguments);
         EXPECT_EQ(info.fileName, c.file);
         EXPECT_EQ(info.showSplash, c.splash);
+    }
+}
+
+TEST(CommandLine, PrintRequestsNameTheDocumentAndThePrinter) {
+    using Request = CommandLineInfo::Request;
+    struct Case {
+        QStringList arguments;
+        Request request;
+        QString file;
+        QString printer;
+    };
+    const Case cases[] = {
+        {{"-p", "grid.pf"}, Request::Print, "grid.pf", ""},
+        {{"grid.pf", "-P"}, Request::Print, "grid.pf", ""},
+        {{"-pt", "grid.pf", "Office Laser"}, Request::PrintTo, "grid.pf", "Office Laser"},
+        {{"-PT", "-nosplash", "grid.pf", "Office", "more"}, Request::PrintTo, "grid.pf", "Office"},
+        {{"-pt", "grid.pf"}, Request::PrintTo, "grid.pf", ""},
+        {{"grid.pf", "Office"}, Request::Open, "grid.pf", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        CommandLineInfo info = CommandLineInfo::Parse(c.arguments);
+        EXPECT_EQ(info.request, c.request);
+        EXPECT_EQ(info.fileName, c.file);
+        EXPECT_EQ(info.printerName, c.printer);
+        EXPECT_EQ(info.showSplash, c.request == Request::Open);
+    }
+}
+
+using PrintRequest = ShellTest;
+
+// The off-screen platform has no printers: a printer named as a PDF file
+// stands for one, as a print dialog's print to file does.
+TEST_F(PrintRequest, PrintsTheDiagramAndShowsNoWindow) {
+    const QString pdf = folder.filePath("printed.pdf");
+    ASSERT_TRUE(Start({"-pt", EXAMPLES_DIR "/ieee14.pf", pdf}));
+    EXPECT_TRUE(app->WasPrintRequest());
+    EXPECT_FALSE(Frame().isVisible());
+    EXPECT_EQ(app->Splash(), nullptr);
+    EXPECT_TRUE(prompts.prompts.empty());
+    EXPECT_GE(ReadPdf(pdf).pages, 1);
+    EXPECT_TRUE(app->RecentFiles().Files().isEmpty());
+}
+
+TEST_F(PrintRequest, FailsWithItsReasonWhenTheDocumentOrPrinterIsNotThere) {
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const QString pdf = folder.filePath("printed.pdf");
+    const Case cases[] = {
+        {{"-pt", folder.filePath("missing.pf"), pdf}, "missing.pf"},
+        {{"-pt", EXAMPLES_DIR "/ieee14.pf", "No Such Printer"}, "There is no printer named \"No Such Printer\"."},
+        {{"-p"}, "Name the document to print."},
+        {{"-pt", WriteTextFile("notes.tst", "x"), pdf}, "cannot be printed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        prompts.prompts.clear();
+        EXPECT_FALSE(Start(c.arguments));
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_TRUE(prompts.Messages()[0].text.contains(c.message)) << prompts.Messages()[0].text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        app.reset();
     }
 }
 

@@ -1,0 +1,28 @@
+#include <string>
+
+#include "option_table.h"
+#include "solver.h"
+
+// A file run goes on as before whatever its list holds (scripts rely on
+// that), but what it passes over is said: a letter the solver does not
+// read, an argument after the listing file, a value outside its range.
+
+void Solver::WarnAboutArguments() const {
+    if (RunMode() != 0) return;
+    for (int n = 3;; ++n) {
+        const std::optional<std::string> extra = FileArgument(n);
+        if (!extra) break;
+        std::fprintf(diagnostics_, "Warning: argument \"%s\" after the listing file is ignored\n", extra->c_str());
+    }
+    for (const char* item : options_.OptionItems()) {
+        if (IsKnownOption(item[1])) continue;
+        std::fprintf(diagnostics_, "Warning: option \"%s\" is not known and is ignored (ostrand -h lists the options)\n",
+                     item);
+    }
+}
+
+void Solver::WarnClamped(char letter, const char* text, double low, double high, double used) const {
+    if (warnedOptions_.find(letter) != std::string::npos) return;
+    warnedOptions_ += letter;
+    std::fprintf(diagnostics_, "Warning: option -%c%s is outside %g to %g; %g is used\n", letter, text, low, high, used);
+}

@@ -1,0 +1,152 @@
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "option_table.h"
+#include "scratch_folder.h"
+
+// The driver as a user meets it: the program itself, run by the shell,
+// its standard output and error kept in files.
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+struct DriverRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class DriverCommandLine : public ::testing::Test {
+protected:
+    DriverCommandLine() : folder_("driver_command_line") {}
+
+    // `arguments` go to the shell as written, from the scratch folder.
+    DriverRun Run(const std::string& arguments) {
+        const std::string command = "cd '" + (folder_ / "").string() + "' && '" OSTRAND_DRIVER "' " + arguments +
+                                    " > stdout.txt 2> stderr.txt";
+        DriverRun run;
+        const int raw = std::system(command.c_str());
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = ReadFile(folder_ / "stdout.txt");
+        run.err = ReadFile(folder_ / "stderr.txt");
+        return run;
+    }
+
+    std::string CaseFile() const { return "'" TEST_DATA_DIR "/two_bus.cdf'"; }
+    std::string Listing(const std::string& name) const { return ReadFile(folder_ / name); }
+
+    ScratchFolder folder_;
+};
+
+TEST_F(DriverCommandLine, HelpListsEveryOptionAndSucceeds) {
+    for (const char* help : {"-h", "--help", "-I -h"}) {
+        SCOPED_TRACE(help);
+        const DriverRun run = Run(help);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        for (const OptionGroup& group : OptionGroups())
+            for (const OptionEntry& entry : group.entries)
+                EXPECT_NE(run.out.find(std::string("\n  -") + entry.letter), std::string::npos)
+                    << "option " << entry.letter << " is not listed";
+    }
+}
+
+TEST_F(DriverCommandLine, WithoutACaseTheUsagePointsToHelp) {
+    for (const char* arguments : {"", "-I -T0.001"}) {
+        SCOPED_TRACE(arguments);
+        const DriverRun run = Run(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("usage: ostrand"), std::string::npos);
+        EXPECT_NE(run.err.find("ostrand -h"), std::string::npos);
+    }
+}
+
+// What the run passes over is told in one line each, and the listing is
+// the one the run writes without it (a clamped value: with the value used).
+TEST_F(DriverCommandLine, PassedOverArgumentsWarnOnceEachAndTheRunGoesOn) {
+    struct Case {
+        const char* given;
+        const char* meant;
+        std::vector<const char*> warnings;
+    };
+    const Case cases[] = {
+        {"-Z -I CASE out.txt", "-I CASE out.txt", {"\"-Z\" is not known"}},
+        {"-I -T5 CASE out.txt", "-I -T0.001 CASE out.txt", {"-T5 is outside 1e-10 to 0.001; 0.001 is used"}},
+        {"-I -F2 CASE out.txt", "-I -F1 CASE out.txt", {"-F2 is outside 0.001 to 1; 1 is used"}},
+        {"-I -M5000 CASE out.txt", "-I -M1000 CASE out.txt", {"-M5000 is outside 0 to 1000; 1000 is used"}},
+        {"-I CASE out.txt a b", "-I CASE out.txt", {"\"a\" after the listing file", "\"b\" after the listing file"}},
+    };
+    auto withCase = [this](std::string arguments) { return arguments.replace(arguments.find("CASE"), 4, CaseFile()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const DriverRun meant = Run(withCase(c.meant));
+        ASSERT_EQ(meant.status, 0) << meant.err;
+        EXPECT_EQ(meant.err, "");
+        const std::string expected = Listing("out.txt");
+        const DriverRun given = Run(withCase(c.given));
+        EXPECT_EQ(given.status, 0) << given.err;
+        EXPECT_EQ(Listing("out.txt"), expected);
+        const std::vector<std::string> lines = Lines(given.err);
+        ASSERT_EQ(lines.size(), c.warnings.size()) << given.err;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_TRUE(lines[i].starts_with("Warning: ")) << lines[i];
+            EXPECT_NE(lines[i].find(c.warnings[i]), std::string::npos) << lines[i];
+        }
+    }
+}
+
+// Read for every row of the continuation's table, a clamped option is
+// still told once.
+TEST_F(DriverCommandLine, AnOptionReadOftenWarnsOnce) {
+    std::ofstream(folder_ / "load.k") << "2 0 0 0.5 0.1 0\n";
+    const DriverRun run = Run("-I -O11 -Kload.k -Hpv.txt " + CaseFile());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_GT(Lines(Listing("pv.txt")).size(), 2u);
+    EXPECT_EQ(run.err, "Warning: option -O11 is outside 6 to 10; 10 is used\n");
+}
+
+TEST_F(DriverCommandLine, FailuresSayWhatWasMissing) {
+    struct Case {
+        std::string arguments;
+        const char* hint;
+    };
+    const Case cases[] = {
+        // A continuation without a direction file: where to give one.
+        {"-I -Hpv.txt " + CaseFile(), "The load-increase direction is zero: name a direction file with -K<file>"},
+        // An IEEE case read as the default card deck: what -I does.
+        {CaseFile(), "The network has no buses: the file reads like an IEEE common format case, which -I reads"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const DriverRun run = Run(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.hint), std::string::npos) << run.err;
+    }
+    // A direction file that gives nothing needs no pointer to -K.
+    std::ofstream(folder_ / "empty.k") << "C no bus grows\n";
+    const DriverRun named = Run("-I -Kempty.k -Hpv.txt " + CaseFile());
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find("The load-increase direction is zero\n"), std::string::npos) << named.err;
+}
+
+}  // namespace
