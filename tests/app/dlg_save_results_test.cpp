@@ -12,6 +12,7 @@
 #include "c_locale_format.h"
 #include "control_id.h"
 #include "db_combo.h"
+#include "record_cursor.h"
 #include "results_database_fixture.h"
 #include "solved_three_bus_model.h"
 
@@ -99,6 +100,75 @@ TEST_F(SaveResultsDialog, FirstSaveMakesTheSystemLaterSavesOnlyCases) {
     EXPECT_EQ(Number("SELECT count(*) AS N FROM PFBuses WHERE SystemID=1 AND Solution=1 AND ((ID=1 AND Vpu=1.05 AND Vbase=110) OR "
                      "(ID=3 AND Vpu=0.98 AND Vbase=20 AND Angle=-8.25))"),
               2);
+}
+
+// A stored column and the field of the model's record it is written from.
+template <class Record>
+struct ResultColumn {
+    const char* name;
+    double (*field)(const Record&);
+};
+
+// Every power-flow column of a saved case holds what the model's record of
+// that bus or branch holds: a column written from the wrong field (P for Q,
+// the from end for the to end) would spoil every later comparison.
+TEST_F(SaveResultsDialog, EveryResultColumnHoldsTheModelsRecord) {
+    ASSERT_TRUE(Save("three_bus.pf"));
+    const ResultColumn<BusRecord> busColumns[] = {
+        {"V", [](const BusRecord& r) { return r.voltageCopy * r.baseKv; }},
+        {"Vpu", [](const BusRecord& r) { return r.voltageCopy; }},
+        {"Vbase", [](const BusRecord& r) { return r.baseKv; }},
+        {"Angle", [](const BusRecord& r) { return r.angle; }},
+        {"Pgen", [](const BusRecord& r) { return r.generationP; }},
+        {"Qgen", [](const BusRecord& r) { return r.generationQ; }},
+        {"Pload", [](const BusRecord& r) { return r.loadP; }},
+        {"Qload", [](const BusRecord& r) { return r.loadQ; }},
+        {"Pshunt", [](const BusRecord& r) { return r.shuntPProduct; }},
+        {"Qshunt", [](const BusRecord& r) { return r.shuntQ; }},
+        {"Type", [](const BusRecord& r) { return double(r.kind); }},
+    };
+    const ResultColumn<BranchRecord> branchColumns[] = {
+        {"Type", [](const BranchRecord& r) { return double(r.kind); }},
+        {"Ifrom", [](const BranchRecord& r) { return r.currentFrom; }},
+        {"Ito", [](const BranchRecord& r) { return r.currentTo; }},
+        {"Pfrom", [](const BranchRecord& r) { return r.pFrom; }},
+        {"Qfrom", [](const BranchRecord& r) { return r.qFrom; }},
+        {"Pto", [](const BranchRecord& r) { return r.pTo; }},
+        {"Qto", [](const BranchRecord& r) { return r.qTo; }},
+        {"BusFromID", [](const BranchRecord& r) { return double(r.fromBus); }},
+        {"BusToID", [](const BranchRecord& r) { return double(r.toBus); }},
+    };
+    // The one row of the case's bus or branch against its record, to the
+    // six decimals a number is stored with.
+    auto compare = [&](const char* table, int id, const auto& record, const auto& columns) {
+        SCOPED_TRACE(std::string(table) + " " + std::to_string(id));
+        CADORecordset rows(&database_);
+        ASSERT_TRUE(rows.Open(FormatCLocale("SELECT * FROM %s WHERE SystemID=1 AND Solution=1 AND ID=%d", table, id)));
+        ASSERT_EQ(rows.GetRecordCount(), 1);
+        rows.MoveFirst();
+        for (const auto& column : columns) {
+            double stored = 0.0;
+            ASSERT_TRUE(rows.GetFieldValue(column.name, stored)) << column.name;
+            EXPECT_NEAR(stored, column.field(record), 1e-6) << column.name;
+        }
+    };
+
+    IRecordCursor& cursor = *model_.net.model().GetRecordCursor();
+    int buses = 0;
+    cursor.SetTable(IRecordCursor::BusTable, 0);
+    cursor.MoveFirst();
+    cursor.SetGroupBuses(false);
+    for (BusRecord record; cursor.Next(record); record = BusRecord{}, ++buses)
+        compare("PFBuses", record.number, record, busColumns);
+    int branches = 0;
+    cursor.SetTable(IRecordCursor::BranchTable, 0);
+    cursor.MoveFirst();
+    for (BranchRecord record; cursor.Next(record); record = BranchRecord{}, ++branches)
+        compare("PFBranches", record.key, record, branchColumns);
+    EXPECT_EQ(buses, 3);
+    EXPECT_EQ(branches, 2);
+    EXPECT_EQ(Rows("PFBuses"), buses);
+    EXPECT_EQ(Rows("PFBranches"), branches);
 }
 
 TEST_F(SaveResultsDialog, QuotesAndLongTitlesAreStoredAsTypedAndFoundAgain) {

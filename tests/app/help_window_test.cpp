@@ -52,6 +52,8 @@ TEST_F(Help, TheSearchListsThePagesHoldingEveryWord) {
     };
     EXPECT_TRUE(pages("transfer capability").count("transfer_capability.html"));
     EXPECT_TRUE(pages("TRANSFER   Capability").count("transfer_capability.html"));
+    // The printing page has the word only capitalised.
+    EXPECT_TRUE(pages("printing").count("printing.html"));
     EXPECT_FALSE(pages("transfer capability").count("file_formats.html"));
     EXPECT_TRUE(pages("transfer xyzzy").empty());
     EXPECT_TRUE(pages("  ").empty());

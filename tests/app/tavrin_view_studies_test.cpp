@@ -285,6 +285,20 @@ TEST_F(NetworkStudies, TransferCapabilityChartsCascadeAndTheReportOpens) {
     EXPECT_EQ(Windows().back()->View().GetDocument()->GetTitle(), "Transfer Capability Results: three buses.pf");
 }
 
+// With the stop unchecked, the MW typed beside it are no limit: the study
+// goes on to what the network carries.
+TEST_F(NetworkStudies, TransferCapabilityWithTheStopUncheckedGoesPastTheTypedTransfer) {
+    ThreeBusNetwork network;
+    Open(network.net.model());
+    dialogs.transferCapability = Transfer(network.north->GetKey(), network.south->GetKey(), false);
+    dialogs.transferCapability.stopEnabled = false;
+    ASSERT_EQ(dialogs.transferCapability.stopTransfer, 30.0);
+    Run(Command::TransferCapability);
+    EXPECT_EQ(Progress().back(), (Message{0, "Available transfer capability problem successfully solved!"}));
+    ASSERT_TRUE(dialogs.seenTransferTexts);
+    EXPECT_GT(std::stod(dialogs.seenTransferTexts->transfer), 30.0) << dialogs.seenTransferTexts->transfer;
+}
+
 TEST_F(NetworkStudies, TransferCapabilityWithoutChartsOrResult) {
     ThreeBusNetwork network;
     Open(network.net.model());

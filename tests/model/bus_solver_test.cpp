@@ -455,6 +455,7 @@ TEST(BusDirectionTotals, AnEditedTotalIsSpreadOverTheElementsTheRecordSums) {
         std::vector<bool> on;
         double total;
         std::vector<double> expected;
+        bool firstAttachedTwice = false;  // the record then counts it twice
     };
     const Case cases[] = {
         {"two loads share the total", kPl, {1.0, 1.0}, {true, true}, 3.0, {1.5, 1.5}},
@@ -462,6 +463,8 @@ TEST(BusDirectionTotals, AnEditedTotalIsSpreadOverTheElementsTheRecordSums) {
         {"a switched-off load keeps its share", kPl, {1.0, 5.0}, {true, false}, 3.0, {3.0, 5.0}},
         {"shares that cancel: the first takes it", kQl, {1.0, -1.0}, {true, true}, 2.0, {2.0, 0.0}},
         {"zero shares: the first takes it", kPl, {0.0, 0.0}, {true, true}, 4.0, {4.0, 0.0}},
+        {"zero shares, the first attached twice: half the total on each attachment", kPl, {0.0, 0.0}, {true, true},
+         4.0, {2.0, 0.0}, true},
         {"two generators", kPg, {1.0, 3.0}, {true, true}, 8.0, {2.0, 6.0}},
         {"a generator that is off keeps its share", kPg, {1.0, 2.0}, {true, false}, 4.0, {4.0, 2.0}},
     };
@@ -480,6 +483,7 @@ TEST(BusDirectionTotals, AnEditedTotalIsSpreadOverTheElementsTheRecordSums) {
             shares.push_back(&element.GetValues()[index]);
             *shares.back() = c.shares[i];
             element.SetOn(c.on[i]);
+            if (i == 0 && c.firstAttachedTwice) bus.ConnectAtPoint(element.GetKey(), nullptr);
         }
         BusRecord record = ListedRecord(bus);
         double& total = c.field == kPg ? record.generationShare : c.field == kPl ? record.pLoadShare : record.qLoadShare;

@@ -33,10 +33,12 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
-// A name as long as the folder takes can be saved in place again.
+// A name as long as the folder takes can be saved in place again. Every
+// length near the limit: where the temporary name stops fitting depends on
+// the length of the process id.
 TEST(WriteFileReplacing, AFileWithTheLongestNameIsReplacedInPlace) {
     ScratchFolder folder("replacing_long_name");
-    for (std::size_t length : {200u, 240u, 255u}) {
+    for (std::size_t length = 200; length <= 255; ++length) {
         SCOPED_TRACE(length);
         const fs::path path = folder / (std::string(length - 3, 'n') + ".pf");
         std::ofstream(path) << "old";

@@ -263,6 +263,25 @@ TEST(PointOfCollapse, AFoldOfAnotherBranchIsNoNose) {
     }
 }
 
+// A direction whose total load shrinks: bus 2's 50 MW of the two-bus case
+// fall by 100 MW per unit of lambda. Past lambda 0.5 bus 2 feeds the slack,
+// and its curve turns where it feeds the most, a singular point at a
+// negative total load: no point of collapse, so the run fails and says how
+// far the curve was followed.
+TEST(PointOfCollapse, AShrinkingLoadNeverAnswersASingularPointAtANegativeLoad) {
+    FileRun run("poc_shrinking");
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000"), BusCard(2, 0).At(41, "    50.00")};
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.500000")};
+    const std::string path = run.Path("case.cdf");
+    WriteFileText(path, c.Text());
+    run.WriteDirection("2 B2 0 -1 0 0\n");
+    EXPECT_EQ(run.Run(path, {"-C", "-T1e-8", "-l" + run.Path("messages.txt")}), 0);
+    EXPECT_TRUE(run->Failed());
+    EXPECT_NE(FileText(run.Path("messages.txt")).find("The point of collapse was not found"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(run.Path("out.txt")));
+}
+
 // Rows n + 1 .. 2n + 1 against central differences at random states with
 // a random null vector: AC branches with ratio and shift, the "R"
 // transformer in its bus's column, the four flow controls, scheduled and

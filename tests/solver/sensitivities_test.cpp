@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "case_file_run.h"
 #include "cdf_host_records.h"
 #include "dense_matrix.h"
+#include "ieee_case_text.h"
 #include "memory_record_cursor.h"
+#include "number_text.h"
 #include "solver.h"
 #include "solver_handle.h"
 #include "three_bus_network.h"
@@ -88,6 +93,62 @@ TEST(Sensitivities, FactorsMatchFiniteDifferencesOfTwoSolves) {
                 EXPECT_EQ(factors.voltages[i], 0.0);
         }
     }
+}
+
+// The two-area case under interchange control with area 2 held by a load
+// bus: bus 3 (code "BA") carries 30 MW and `busThreeMvar`, bus 4 80 MW and
+// 20 Mvar; bus 2 in area 1 50 MW. Solved tightly by a file run, each bus
+// keyed by its number.
+class AreaBusRun {
+public:
+    explicit AreaBusRun(double busThreeMvar)
+        : folder_("sensitivities_area_bus_" + std::to_string(static_cast<int>(10 * busThreeMvar))) {
+        CaseText c = TwoAreas();
+        c.buses[1] = CardLine(c.buses[1]).At(41, "    50.00");
+        c.buses[2] = BusCard(3, 0).At(19, " 2").At(41, "    30.00").At(50, FormatInCLocale("%9.2f", busThreeMvar));
+        c.buses[3] = CardLine(c.buses[3]).At(41, "    80.00").At(50, "    20.00");
+        WriteFileText(folder_ / "areas.cdf", c.Text());
+        arguments_ = std::make_unique<RunArguments>(std::vector<std::string>{
+            "-I", (folder_ / "areas.cdf").string(), (folder_ / "listing.txt").string(), "-T1e-11"});
+        solved_ = solver_->Main(arguments_->Count(), arguments_->Items(), 0) == 1;
+        // A file's buses have no keys; the factors are asked for by key, as
+        // a host's buses have them.
+        for (const auto& bus : solver_->GetNetwork()->buses) bus->key = BusKey(bus->externalNumber);
+    }
+    bool Solved() const { return solved_; }
+    Solver& operator*() const { return *solver_; }
+
+private:
+    ScratchFolder folder_;
+    std::unique_ptr<RunArguments> arguments_;
+    SolverHandle solver_;
+    bool solved_ = false;
+};
+
+// The area bus's voltage is an unknown of its own, as any load bus's: its
+// dV/dQ factor against a central difference of two solves, 0.1 Mvar less
+// and more load at the bus (the interchange held in both).
+TEST(Sensitivities, AnAreaBusThatIsALoadBusHasItsVoltageFactor) {
+    AreaBusRun run(10.0);
+    ASSERT_TRUE(run.Solved());
+    const NetBus& areaBus = *(*run).FindBus(3);
+    ASSERT_EQ(areaBus.code, "BA");
+    Factors factors;
+    ASSERT_TRUE(GetFactors(*run, areaBus.key, factors));
+    const auto at = std::find(factors.voltageKeys.begin(), factors.voltageKeys.end(), areaBus.key);
+    ASSERT_NE(at, factors.voltageKeys.end());
+    const double factor = factors.voltages[static_cast<std::size_t>(at - factors.voltageKeys.begin())];
+
+    double voltage[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        AreaBusRun changed(i == 0 ? 9.9 : 10.1);
+        ASSERT_TRUE(changed.Solved());
+        voltage[i] = (*changed).FindBus(3)->voltage;
+    }
+    // Less load is more injected; a factor is per unit of mismatch, the
+    // negative of the change per unit injected (0.2 Mvar: 0.002 p.u.).
+    EXPECT_NEAR(factor, -(voltage[0] - voltage[1]) / 0.002, 1e-6);
+    EXPECT_GT(std::fabs(factor), 0.1);
 }
 
 // The factors are rows of the inverse Jacobian: on the 118-bus case, the

@@ -83,6 +83,22 @@ TEST(BankDialog, AddEditAndDeleteRowsThroughTheStepsDialog) {
     EXPECT_EQ(f.bank->Steps(), (Steps{{0, 0.5}, {5, 0.1234567891}, {4, 0.25}})) << "position 0 after OK";
 }
 
+// A block of no steps would add nothing to the bank yet take a row of its
+// table: the Steps dialog refuses 0, whether a row is added or edited.
+TEST(BankDialog, AStepBlockOfNoStepsIsRefused) {
+    BankFixture f(ElementType::VariableBank, {{2, 0.5}, {3, 0.1}});
+    f.ScriptSteps("0", "0.25");
+    f.dialog->OnAdd();
+    EXPECT_EQ(f.List().rowCount(), 1);
+    f.Select(0);
+    f.ScriptSteps("0", nullptr);
+    f.dialog->OnEdit();
+    EXPECT_EQ(f.Row(0), (QStringList{"3", "0.100000"}));
+    EXPECT_EQ(f.prompts.Messages().size(), 2u);
+    ASSERT_TRUE(f.PressOk());
+    EXPECT_EQ(f.bank->Steps(), (Steps{{0, 0.5}, {3, 0.1}}));
+}
+
 TEST(BankDialog, UpOnTheFirstRowAndDownOnTheLastDoNothing) {
     BankFixture f(ElementType::VariableBank, {{0, 1}, {1, 0.1}, {2, 0.2}, {3, 0.3}});
     f.Select(0);

@@ -24,6 +24,7 @@ TEST(SystemInfoDialog, CodeIsTheTotalsIndexTimesTwoPlusTheCaptionBit) {
     const Case cases[] = {
         {4, 9, true, 19, "Import"},   // "System reactive import" with its caption
         {7, 2, false, 4, "Gen Q"},    // caption off: the old caption stays
+        {7, 0, false, 0, "Gen Q"},    // the first total, "System active load"
         {25, -1, false, 24, "Gen Q"}, // an index past the list is kept
         {25, -1, true, 25, "Import"},
     };
