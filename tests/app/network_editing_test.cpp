@@ -73,9 +73,11 @@ TEST_F(NetworkEditing, CancelInAnElementsDialogChangesNothing) {
     IElement& compensator = *compensators.front();
     const std::vector<double> before(compensator.GetValues(), compensator.GetValues() + 4);
     const Point center = compensator.GetCenter();
-    const QPoint at(center.x, center.y);  // the sample opens unscrolled, a pixel a unit
+    // The compensator picked, its dialog opened (as its context menu's
+    // Properties does) and cancelled.
+    model.SetCurrentElement(&compensator);
     prompts.dialogScripts.push_back([](QDialog& dialog) { dialog.reject(); });
-    Play(view, {{In::DoubleClick, at}, {In::Release, at}});
+    EXPECT_FALSE(document.HandleEditEvent(EditEvent::Properties, EditEventArgs::Mouse(0, center), &view));
     ASSERT_EQ(prompts.prompts.size(), 1u);
     EXPECT_EQ(prompts.prompts[0].caption, "Synchronous Compensator Properties");
     EXPECT_EQ(std::vector<double>(compensator.GetValues(), compensator.GetValues() + 4), before);

@@ -110,8 +110,14 @@ TEST_F(ResultsComparison, LongDescriptionsWrapAndLongNamesStayInTheirColumn) {
     for (int word = 0; description.size() < 1200; ++word) description += "word" + std::to_string(word) + ' ';
     description += "Xwordwithoutanyblankinitatall" + std::string(200, 'x');
     std::string failure;
-    const std::vector<std::string> lines = Lines(CompareAndSave(failure, description));
+    std::vector<std::string> lines = Lines(CompareAndSave(failure, description));
     ASSERT_FALSE(lines.empty()) << failure;
+    // The bold marks of the saved text (escape G and escape H) take no place.
+    for (std::string& text : lines) {
+        for (const char* mark : {"\x1bG", "\x1bH"}) {
+            for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, 2);
+        }
+    }
 
     std::size_t line = 0;
     while (line < lines.size() && lines[line].rfind("Case 1: ", 0) != 0) ++line;

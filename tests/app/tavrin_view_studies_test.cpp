@@ -147,7 +147,7 @@ TEST_F(NetworkStudies, SolveReportsItsRunAndMarksTheDocumentOnlyWhenSolved) {
     const Case cases[] = {
         {false, true, {{1, "Started solving PF"}, {0, "Power Flow successfully solved"}}, true},
         {true, true,
-         {{1, "Started solving PF"}, {3, "The power flow has no solution"}, {3, "Power Flow was not solved"}},
+         {{1, "Started solving PF"}, {3, "No generation takes up the slack power"}, {3, "Power Flow was not solved"}},
          false},
         {false, false, {}, true},
     };
@@ -251,6 +251,7 @@ TEST_F(NetworkStudies, AFailedContinuationSaysSoAndShowsNoCurves) {
     Open(network.net.model());
     Run(Command::PvCurves);
     EXPECT_EQ(Progress(), (std::vector<Message>{{1, "Started continuation power flow!"},
+                                                {3, "No generation takes up the slack power"},
                                                 {3, "Cannot complete continuation power flow!"}}));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");

@@ -125,6 +125,8 @@ TEST(PowerSystemSolver, OnlyADialogThatChangedTheElementGreysTheResults) {
     ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
     Bus& bus = drawn.BusNumbered(14);
     const Point onBar = bus.GetCenter();
+    RecordingDrawingContext dc;
+    model.Draw(dc, nullptr);  // as shown, so that a click finds the bus
     struct Case {
         const char* what;
         bool ok;
@@ -150,7 +152,9 @@ TEST(PowerSystemSolver, OnlyADialogThatChangedTheElementGreysTheResults) {
         view.propertiesAnswer = c.ok;
         view.propertiesEdit = c.edit;
         const bool staleBefore = model.ResultsStale();
-        EXPECT_EQ(model.HandleEditEvent(EditEvent::DoubleClick, EditTool::Selection, 0, &onBar, &view), c.changed);
+        model.HandleEditEvent(EditEvent::ButtonDown, EditTool::Selection, 0, &onBar, &view);
+        ASSERT_EQ(model.GetCurrentElement(), &bus);
+        EXPECT_EQ(model.HandleEditEvent(EditEvent::Properties, EditTool::Selection, 0, nullptr, &view), c.changed);
         EXPECT_EQ(model.ResultsStale(), staleBefore || c.changed);
     }
     EXPECT_TRUE(model.ResultsStale());

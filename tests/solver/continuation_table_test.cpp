@@ -94,7 +94,8 @@ TEST(ContinuationTable, ColumnNamesDropPaddingAndNeverRepeat) {
     BusRecord& slack = records.AddBus(1, 0, "NORTH 2");
     slack.maxQ = 100.0;
     slack.minQ = -100.0;
-    const char* const loadNames[] = {"         Bus", "Bus         ", "Bus", "  Long name of a bus", "Bus_2"};
+    // A host record holds 11 characters of a name.
+    const char* const loadNames[] = {"        Bus", "Bus        ", "Bus", " North East", "Bus_2"};
     int number = 2;
     for (const char* name : loadNames) {
         BusRecord& load = records.AddBus(number, 1, name);
@@ -108,7 +109,7 @@ TEST(ContinuationTable, ColumnNamesDropPaddingAndNeverRepeat) {
     ScratchFolder folder("table_names");
     TableFile table(folder);
     solver->WriteTableHeader(table.Stream());
-    EXPECT_EQ(table.Text(), "V_NORTH_2\tV_Bus\tV_Bus_2\tV_Bus_3\tV_Long_name_o\tV_Bus_2_2\t\n");
+    EXPECT_EQ(table.Text(), "V_NORTH_2\tV_Bus\tV_Bus_2\tV_Bus_3\tV_North_East\tV_Bus_2_2\t\n");
 }
 
 TEST(ContinuationTable, TotalsColumnsFollowTheFlagsInAFixedOrder) {

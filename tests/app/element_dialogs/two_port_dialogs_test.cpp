@@ -232,6 +232,9 @@ TEST(TwoPortDialogs, ControlledQuantitiesSurviveSavingAndLoading) {
     Reg dialog(*transformer, 0, prompts);
     dialog.SetUp();
     Combo(dialog, Reg::kTypeId).setCurrentIndex(2);
+    for (int tap : {Reg::kFromTapId, Reg::kToTapId}) Type(dialog, tap, "110");
+    Type(dialog, Reg::kMinimumId, "99");
+    Type(dialog, Reg::kMaximumId, "121");
     Type(dialog, Reg::kFirstQuantityId, "35");
     Type(dialog, Reg::kSecondQuantityId, "-12.5");
     dialog.accept();
