@@ -17,9 +17,12 @@ CChildFrame::~CChildFrame() { delete &view_; }
 void CChildFrame::ShowInPlaceOfView(QWidget* standIn) {
     if (standIn_ != nullptr) ShowViewAgain();
     standIn_ = standIn;
-    // The view leaves the frame without a parent; the frame still deletes
-    // it at the end.
     setWidget(standIn);
+    // The view stays in the frame, hidden, so that the document still finds
+    // its frame (its title follows the document's views); the frame deletes
+    // it at the end.
+    view_.setParent(this);
+    view_.hide();
     standIn->show();
     UpdateTitle();
     standIn->setFocus();

@@ -1,6 +1,20 @@
 #include "db_combo.h"
 
+#include <QAbstractItemView>
+
 #include "windows_1250.h"
+
+namespace {
+
+constexpr int kShownCharacters = 32;
+
+}  // namespace
+
+CDBCombo::CDBCombo(QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kShownCharacters);
+    view()->setTextElideMode(Qt::ElideRight);
+}
 
 bool CDBCombo::SelectByItemData(int id) {
     const int index = findData(id);
@@ -17,7 +31,9 @@ bool CDBCombo::GetSelectedItemData(int& id) const {
 
 int CDBCombo::AddString(std::string_view text) {
     const int selected = currentIndex();
-    addItem(FromWindows1250(text));
+    const QString shown = FromWindows1250(text);
+    addItem(shown);
+    setItemData(count() - 1, shown, Qt::ToolTipRole);
     setCurrentIndex(selected);  // Qt would select the first entry added
     return count() - 1;
 }

@@ -9,7 +9,9 @@
 // Unicode. As a Windows list, adding entries selects none of them.
 class CDBCombo : public QComboBox, public IComboItems {
 public:
-    explicit CDBCombo(QWidget* parent = nullptr) : QComboBox(parent) {}
+    // The list keeps its width whatever the database holds: a long text is
+    // cut short in the box and in the list, and shown whole as its tip.
+    explicit CDBCombo(QWidget* parent = nullptr);
 
     // Selects the first entry carrying the ID; false when none does.
     bool SelectByItemData(int id);

@@ -32,6 +32,9 @@ public:
     // Takes the path, its file name as the title, and puts it first in the
     // recent-file list unless `addToRecent` is false.
     void SetPathName(const QString& path, bool addToRecent = true);
+    // The document keeps its title but no longer has a file of its own:
+    // saving asks where.
+    void ForgetPathName() { pathName_.clear(); }
 
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true);

@@ -5,11 +5,13 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include "child_frame.h"
@@ -23,6 +25,7 @@
 #include "remote_solver_link.h"
 #include "tool_bar_buttons.h"
 #include "view_base.h"
+#include "window_list_menu.h"
 
 namespace {
 
@@ -83,11 +86,18 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     : application_(application),
       mayClose_(std::move(mayClose)),
       remoteLink_(services.remoteLink),
+      prompts_(services.prompts),
       mdiArea_(new QMdiArea(this)),
       commands_(*this, [this] { return Road(); }) {
     // Shown maximised by the application; restored, three quarters of the
     // screen's working area.
     if (QScreen* shown = screen()) resize(shown->availableSize() * 3 / 4);
+    // The frame's own window exists before the tool windows are made, so
+    // that each of them is made transient for it: the window manager then
+    // keeps them above the frame (and only above it) and raises them with
+    // it. Without an owner they would be stacked as windows of their own,
+    // below the frame at every click on the diagram.
+    winId();
     setCentralWidget(mdiArea_);
     CreateCommands();
     CreateMenus();
@@ -201,8 +211,9 @@ void CMainFrame::CreateMenus() {
            {Command::ShowResultsInTable, Command::PreviewResults, 0, Command::GenerateGraphFromFile, 0,
             Command::SaveResultsToDatabase, Command::DeleteResultsFromDatabase, Command::CompareResults});
     addAll(menuBar()->addMenu("Remote"), {Command::RemoteConnect});
-    addAll(menuBar()->addMenu("&Window"),
-           {Command::WindowNew, Command::WindowCascade, Command::WindowTile, Command::WindowArrange});
+    QMenu* window = menuBar()->addMenu("&Window");
+    addAll(window, {Command::WindowNew, Command::WindowCascade, Command::WindowTile, Command::WindowArrange});
+    windowList_ = new WindowListMenu(*window, *mdiArea_, prompts_);
     addAll(menuBar()->addMenu("&Help"),
            {Command::HelpContent, Command::HelpIndex, Command::HelpSearch, 0, Command::AppAbout});
 }
@@ -359,6 +370,28 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
         if (i < files.size()) action->setText(RecentFileList::MenuText(i, files[i]));
     }
     recentFilesEnd_->setVisible(!files.isEmpty());
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // An X11 window manager honours a window's owner only when it knows the
+    // owner as the window is mapped. The tool windows were shown before this
+    // window: once its own map request has gone out (this event comes just
+    // before it), they are mapped again, to stay above it from then on.
+    if (toolWindowsRemapped_ || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    toolWindowsRemapped_ = true;
+    QTimer::singleShot(0, this, [this] { RemapToolWindows(); });
+}
+
+void CMainFrame::RemapToolWindows() {
+    for (QWidget* tool : std::initializer_list<QWidget*>{toolsBar_, messages_, legend_}) {
+        if (!tool->isVisible()) continue;
+        const bool wasWithout = tool->testAttribute(Qt::WA_ShowWithoutActivating);
+        tool->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        tool->hide();
+        tool->show();
+        tool->setAttribute(Qt::WA_ShowWithoutActivating, wasWithout);
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

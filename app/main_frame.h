@@ -22,6 +22,7 @@ class QIcon;
 class QMenu;
 class QToolBar;
 class RemoteSolverLink;
+class WindowListMenu;
 struct ToolBarButton;
 
 // The main window: the document windows in an MDI area, the menus, the
@@ -67,9 +68,11 @@ public:
     CColumnToolBar& ToolsBar() const { return *toolsBar_; }
     CDlgMessages& Messages() const { return *messages_; }
     CColorMapLegend& Legend() const { return *legend_; }
+    WindowListMenu& WindowList() const { return *windowList_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateCommands();
@@ -88,10 +91,14 @@ private:
     // Remote > Connect: the connection itself is the link's.
     void OnRemoteConnect();
     void PlaceNewChildFrame(CChildFrame& frame);
+    // Maps the shown tool windows again, so that the window manager, which
+    // now knows this window, stacks them as its own.
+    void RemapToolWindows();
 
     CCmdTarget& application_;
     std::function<bool()> mayClose_;
     RemoteSolverLink* remoteLink_;
+    PromptService& prompts_;
     QMdiArea* mdiArea_;
     CommandRegistry commands_;
     QMenu* recentFilesMenu_ = nullptr;
@@ -101,4 +108,6 @@ private:
     CColumnToolBar* toolsBar_ = nullptr;
     CDlgMessages* messages_ = nullptr;
     CColorMapLegend* legend_ = nullptr;
+    WindowListMenu* windowList_ = nullptr;
+    bool toolWindowsRemapped_ = false;
 };

@@ -37,10 +37,7 @@ bool ReceivedFile::Write(std::string_view bytes) {
                                  static_cast<qint64>(bytes.size());
 }
 
-void ReceivedFile::Finish() {
-    file_.close();
-    folder_.clear();
-}
+void ReceivedFile::Finish() { file_.close(); }
 
 void ReceivedFile::Discard() {
     if (folder_.isEmpty()) return;

@@ -27,9 +27,10 @@ public:
     // behind, when either cannot be made.
     bool Create();
     bool Write(std::string_view bytes);
-    // Closes the whole file; it stays where it is, and Path() names it.
+    // Closes the whole file; it stays where it is until Discard, and
+    // Path() names it.
     void Finish();
-    // Removes a file that was not finished, with its folder.
+    // Removes the file, finished or not, with its folder.
     void Discard();
 
     QString Path() const { return file_.fileName(); }

@@ -33,6 +33,10 @@ RemoteSolverLink::RemoteSolverLink(CTavrinApp& application) : application_(appli
 RemoteSolverLink::~RemoteSolverLink() { Close(); }
 
 void RemoteSolverLink::Connect() {
+    if (IsOpen() && application_.Prompts().Ask(kEndOpenConnection, {}, PromptIcon::Warning,
+                                                PromptButtons::YesNo) != PromptAnswer::Yes) {
+        return;
+    }
     Close();
     Profile& profile = application_.GetProfile();
     const RemoteHost stored{ToWindows1250(profile.GetProfileString(kHostSection, "Name")),
@@ -76,8 +80,11 @@ bool RemoteSolverLink::ConnectTo(const QString& host, int port) {
     return true;
 }
 
-bool RemoteSolverLink::Send(std::string_view bytes) {
-    if (socket_ == nullptr) return false;
+bool RemoteSolverLink::Send(const CTavrinDoc& document, std::string_view bytes) {
+    if (socket_ == nullptr || &document != remoteDocument_) {
+        Tell(kConnectionEnded);
+        return false;
+    }
     return socket_->write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
 }
 
@@ -175,6 +182,8 @@ void RemoteSolverLink::OpenRemoteDocument() {
     if (document == nullptr) return Close();
     remoteDocument_ = document;
     document->SetRemote(true);
+    // The file goes with the connection: the document is kept in memory.
+    document->ForgetPathName();
 }
 
 void RemoteSolverLink::Tell(const QString& text) {

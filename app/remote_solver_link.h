@@ -31,12 +31,17 @@ public:
     static constexpr const char* kSocketProblem = "A server socket message handling problem!!!";
     static constexpr const char* kCannotCreateFile = "Cannot create temp file!";
     static constexpr const char* kCannotWriteFile = "Cannot write temp file!";
+    static constexpr const char* kEndOpenConnection =
+        "A remote solver is connected. Connecting again ends that connection. Connect again?";
+    static constexpr const char* kConnectionEnded =
+        "The connection this remote network came from has ended: nothing was sent.";
 
     explicit RemoteSolverLink(CTavrinApp& application);
     ~RemoteSolverLink() override;
 
-    // The Connect command: ends the connection there is, asks for the host
-    // and port (keeping them in the settings), and connects.
+    // The Connect command: asks before it ends the connection there is,
+    // asks for the host and port (keeping them in the settings), and
+    // connects.
     void Connect();
 
     bool IsOpen() const { return socket_ != nullptr; }
@@ -44,10 +49,13 @@ public:
     // before it opens and once the connection ends.
     CTavrinDoc* RemoteDocument() const { return remoteDocument_; }
 
-    // Sends the bytes as they are; false when there is no connection.
-    bool Send(std::string_view bytes);
+    // Sends the bytes as they are for the document: only the connection
+    // it came from takes them. False, the user told so, when that
+    // connection has ended (or the document never had one).
+    bool Send(const CTavrinDoc& document, std::string_view bytes);
     // Closes the socket, forgets the remote document, starts the receiver
-    // over and removes a network not received whole.
+    // over and removes the received network's folder: the remote document
+    // stays open from memory, and saving it asks where.
     void Close();
     // The document is going; the connection has nothing left to apply
     // results to when it is the remote document.

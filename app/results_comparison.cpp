@@ -7,6 +7,10 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ado_command.h"
 #include "ado_parameter.h"
@@ -17,6 +21,7 @@
 namespace {
 
 constexpr int kBusWidth = 145;
+constexpr std::size_t kNameWidth = 20;  // characters of a bus name's column
 constexpr int kBranchHeaderRuleWidth = 153;
 constexpr int kBranchWidth = 154;
 
@@ -67,6 +72,27 @@ constexpr std::array<Column, 8> kBranchColumns{{{"Ifrom", "%12.3f"},
                                                 {nullptr, "%11.3f"}}};
 constexpr std::size_t kPloss = 6;
 constexpr std::size_t kQloss = 7;
+
+// A name within its column: a longer one is cut, its end marked.
+std::string WithinColumn(const std::string& name, std::size_t width = kNameWidth) {
+    if (name.size() <= width) return name;
+    return name.substr(0, width - 1) + '~';
+}
+
+// A text in lines of at most `width` characters, broken after a blank
+// where the line has one, else within a word.
+std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (text.size() - start > width) {
+        std::size_t end = text.find_last_of(' ', start + width);
+        end = end == std::string::npos || end <= start ? start + width : end + 1;
+        lines.push_back(text.substr(start, end - start));
+        start = end;
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
 
 struct ReleaseReport {
     void operator()(IDBReport* report) const { report->Release(); }
@@ -129,8 +155,16 @@ void WriteHeading(IDBReport& report, const ComparedCase& case1, const ComparedCa
     report.SetRepeatHeader(false);
     report.SetSection(2);
     report << std::string(29, ' ') << fmtHighStart << "Quellmark - Power Flow Results Comparison" << NL << NL;
-    report << fmtBoldStart << "Case 1: " << case1.label << fmtBoldEnd << NL;
-    report << fmtBoldStart << "Case 2: " << case2.label << fmtBoldEnd << NL << NL;
+    // A long description goes on as many lines of the table's width as it
+    // needs, under its first.
+    for (const auto& [caption, label] : {std::pair{"Case 1: ", &case1.label}, std::pair{"Case 2: ", &case2.label}}) {
+        const std::string indent(std::string_view(caption).size(), ' ');
+        const std::vector<std::string> lines = Wrapped(*label, kBusWidth - indent.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            report << fmtBoldStart << (i == 0 ? caption : indent) << lines[i] << fmtBoldEnd << NL;
+        }
+    }
+    report << NL;
     report << fmtBoldStart << "Bus Comparison Results" << fmtBoldEnd << NL;
 }
 
@@ -150,7 +184,8 @@ void WriteBusTable(IDBReport& report, CADORecordset& rows1, CADORecordset& rows2
         const auto values1 = ReadValues(rows1, kBusColumns);
         const auto values2 = ReadValues(rows2, kBusColumns);
         for (auto [rows, values] : {std::pair{&rows1, &values1}, std::pair{&rows2, &values2}}) {
-            report << FormatCLocale("%6d %-20s", Read<int>(*rows, "ID"), Read<std::string>(*rows, "Name").c_str());
+            report << FormatCLocale("%6d %-20s", Read<int>(*rows, "ID"),
+                                    WithinColumn(Read<std::string>(*rows, "Name")).c_str());
             WriteValues(report, kBusColumns, *values);
         }
         report.Spaces(27);
@@ -194,8 +229,8 @@ void WriteBranchTable(IDBReport& report, CADORecordset& rows1, CADORecordset& ro
             v[kPloss] = v[2] + v[4];  // Pfrom + Pto
             v[kQloss] = v[3] + v[5];  // Qfrom + Qto
             report << FormatCLocale("%-11d%-20s %-11d%-20s", Read<int>(*rows, "BusFromID"),
-                                    Read<std::string>(*rows, "BusFrom").c_str(), Read<int>(*rows, "BusToID"),
-                                    Read<std::string>(*rows, "BusTo").c_str());
+                                    WithinColumn(Read<std::string>(*rows, "BusFrom")).c_str(),
+                                    Read<int>(*rows, "BusToID"), WithinColumn(Read<std::string>(*rows, "BusTo")).c_str());
             WriteValues(report, kBranchColumns, v);
         }
         report.Spaces(63);

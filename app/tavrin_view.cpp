@@ -119,7 +119,7 @@ void CTavrinView::ToolStateChanged(int, int code) {
 }
 
 void CTavrinView::SendToRemoteSolver(std::string_view bytes) {
-    if (CTavrinDoc* document = GetDocument()) document->Application().RemoteLink().Send(bytes);
+    if (CTavrinDoc* document = GetDocument()) document->Application().RemoteLink().Send(*document, bytes);
 }
 
 void CTavrinView::NodeDrawingChanged(bool started) {

@@ -93,7 +93,10 @@ void CTavrinView::RegisterMenuCommands() {
     });
     OnCommand(Command::EditGlue, [this] { OnGlue(); }, selectionRule);
     OnCommand(Command::EditRefresh, [this] { OnRefresh(); });
-    for (const auto& [command, key] : kPageEndCommands) {
+    for (const auto& [command, pageKey] : kPageEndCommands) {
+        // A copy for the lambda: clang before 16 cannot capture a
+        // structured binding.
+        const int key = pageKey;
         OnCommand(command, [this, key] {
             if (HasEditableSelection() && Tool() == EditTool::Selection)
                 SendEvent(EditEvent::Key, EditEventArgs::KeyReleased(key, 1));

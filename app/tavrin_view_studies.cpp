@@ -84,9 +84,9 @@ void CTavrinView::SolvePowerFlow() {
     IModel* model = Model();
     if (model == nullptr) return;
     if (GetDocument()->IsRemote()) {
-        // Without a connection nothing is sent; the answer comes back later
-        // as a document and result lines.
-        GetDocument()->Application().RemoteLink().Send("SOLVE");
+        // Only the document's own connection takes it (without one the user
+        // is told so); the answer comes back later as result lines.
+        GetDocument()->Application().RemoteLink().Send(*GetDocument(), "SOLVE");
         return;
     }
     WaitCursor wait;

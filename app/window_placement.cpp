@@ -88,8 +88,20 @@ void WindowPlacement::Restore() const {
         return;
     }
     ShowWithoutActivating(*window_);
-    // A window shown for the first time has just got its frame: without
-    // this it would grow by its frame at every start.
+    // Sized without its frame, the window would grow by the frame at every
+    // start.
+    if (applies) {
+        pendingFrame_ = frame.size();
+        SettleFrame();
+    }
+}
+
+void WindowPlacement::SettleFrame() const {
+    if (!pendingFrame_ || !window_ || !window_->isVisible()) return;
     const QSize shownFrame = window_->frameGeometry().size();
-    if (applies && shownFrame != frame.size()) window_->resize(window_->size() + frame.size() - shownFrame);
+    // No frame yet: the window manager has not framed the window.
+    if (shownFrame == window_->size()) return;
+    const QSize wanted = *pendingFrame_;
+    pendingFrame_.reset();
+    if (shownFrame != wanted) window_->resize(window_->size() + wanted - shownFrame);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include <QSize>
 #include <QString>
 
 class Profile;
@@ -29,10 +32,16 @@ public:
     // within what a window system can address, and the size within all
     // screens together.
     void Restore() const;
+    // The window manager may put its frame round a window only after the
+    // window was shown: the window that Restore sized is sized again, once,
+    // when its frame is first known, so that it comes back exactly as large
+    // as it was saved. Its move and resize events call this.
+    void SettleFrame() const;
 
 private:
     Profile* profile_;
     QWidget* window_ = nullptr;
     QString section_ = kDefaultSection;
     const int* visibleFlag_ = nullptr;
+    mutable std::optional<QSize> pendingFrame_;  // the stored frame size, until the frame is known
 };

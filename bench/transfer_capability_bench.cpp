@@ -60,6 +60,7 @@ public:
                           std::vector<int>& vk) override {
         return inner_->GetSensitivities(b, a, ak, v, vk);
     }
+    const char* GetFailureReason() override { return inner_->GetFailureReason(); }
 
 private:
     explicit CountingSolver(ISolver* inner) : inner_(inner) {}

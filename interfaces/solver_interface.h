@@ -48,6 +48,10 @@ public:
     virtual bool ReadBusState(IRecordCursor* state) = 0;
     virtual bool GetSensitivities(int busKey, std::vector<double>& angleFactors, std::vector<int>& angleKeys,
                                   std::vector<double>& voltageFactors, std::vector<int>& voltageKeys) = 0;
+    // Why the last operation that answered failure failed, as the solver's
+    // diagnostics put it (their first line); empty when it said nothing or
+    // the last operation succeeded. The text lives until the next operation.
+    virtual const char* GetFailureReason() = 0;
 
 protected:
     virtual ~ISolver() = default;

@@ -376,6 +376,9 @@ private:
     // Every study's first steps: the bus groups built, the solver made
     // (false, with a message box, when none can be).
     bool StartStudy();
+    // After the solver answered a failure: its reason, as it gave it, goes to
+    // the message window at level 3 (the caller's own line follows).
+    void ReportSolverFailure();
     // The host road of RunSolver.
     int SolveThroughRecords(const char* outFile, ILineWriter* writer);
     // The solver of a sensitivity or transfer study: the bus groups built
@@ -383,6 +386,11 @@ private:
     // end, on every way out of the study.
     bool CreateStudySolver();
     void EndStudySolver();
+    // The study's solver made and attached, and a re-solve of it; false
+    // after a failure, whose reason the solver gave goes to the message
+    // window.
+    bool AttachStudySolver();
+    bool SolveStudyAgain();
     // A report of the report maker on the text measurer; null without them.
     IDBReport* NewReport();
     // The file road of RunSolver and its two ends: the case composed (and
@@ -468,6 +476,9 @@ private:
     bool DeleteSelected();
     bool DeleteCurrent();
     bool OpenCurrentProperties();
+    // The element's properties dialog; true when its OK changed the
+    // element's data (Cancel, or OK without a change, changes nothing).
+    bool EditProperties(IElement& element);
     bool CutOrCopy(bool cut);
     bool PasteAt(Point point);
     // The element of the class at the point under a new key of the

@@ -3,7 +3,12 @@
 // the dialogs of the current element. Selection, moving and copying have
 // their own files.
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "element_interface.h"
 #include "element_key.h"
@@ -140,7 +145,8 @@ bool PowerSystem::ApplyEditEvent(int event, int tool, int flags, const Point* po
         case EditEvent::DoubleClick:
             if (toolState_ == kDrawingNodes) return EndNodeDrawing(at);
             if (!current_ || !SelectAtPoint(at, false)) return false;
-            if (current_->OpenProperties()) RedrawView();
+            if (!EditProperties(*current_)) return false;
+            RedrawView();
             return true;
         case EditEvent::MouseMove:
             if (DragHandleEvent(tool, flags, at)) return false;
@@ -193,6 +199,12 @@ bool PowerSystem::ApplyEditEvent(int event, int tool, int flags, const Point* po
     }
 }
 
+namespace {
+
+constexpr const char* kFreeTextPrefix = "Text";
+
+}  // namespace
+
 bool PowerSystem::PlaceElement(int tool, Point point) {
     std::optional<ToolKind> kind = KindOfTool(tool);
     if (!kind) return false;
@@ -200,6 +212,12 @@ bool PowerSystem::PlaceElement(int tool, Point point) {
     IElement* made = MakeAtPoint(tool, kind->category, kind->flag, point);
     if (!made) return false;
     toolState_ = kIdle;
+    // A text without words could be neither seen nor picked to edit: a
+    // new one shows its default name until its dialog gives it another.
+    // (Pasted copies keep the text they had.)
+    if (tool == ElementType::FreeText && made->GetName().empty()) {
+        made->SetName(std::string(kFreeTextPrefix) + std::to_string(counters_.texts));
+    }
     if (tool == ElementType::SystemInfo) {
         made->OpenProperties();
         Rect area = made->CalcBoundingRect();
@@ -348,13 +366,43 @@ bool PowerSystem::OpenCurrentProperties() {
     Rect before = current_->CalcBoundingRect();
     Size margin{kPropertiesMargin, kPropertiesMargin};
     InvalidateArea(&before, &margin);
-    if (current_->OpenProperties()) {
-        Rect after = current_->CalcBoundingRect();
-        Size grown{kChangedPropertiesMargin, kChangedPropertiesMargin};
-        InvalidateArea(&after, &grown);
-        InvalidateArea(nullptr);
-    }
+    if (!EditProperties(*current_)) return false;
+    Rect after = current_->CalcBoundingRect();
+    Size grown{kChangedPropertiesMargin, kChangedPropertiesMargin};
+    InvalidateArea(&after, &grown);
+    InvalidateArea(nullptr);
     return true;
+}
+
+namespace {
+
+// What a properties dialog may change of an element: its values, flags and
+// name. A NaN kept is no change.
+struct ElementData {
+    std::vector<double> values;
+    std::vector<std::uint8_t> flags;
+    std::string name;
+
+    explicit ElementData(IElement& element) : name(element.GetName()) {
+        std::span<double> shown;
+        std::vector<std::uint8_t>* shownFlags = nullptr;
+        element.GetValuesAndFlags(shown, shownFlags);
+        values.assign(shown.begin(), shown.end());
+        if (shownFlags) flags = *shownFlags;
+    }
+    bool operator==(const ElementData& other) const {
+        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+        return std::equal(values.begin(), values.end(), other.values.begin(), other.values.end(), same) &&
+               flags == other.flags && name == other.name;
+    }
+};
+
+}  // namespace
+
+bool PowerSystem::EditProperties(IElement& element) {
+    const ElementData before(element);
+    if (!element.OpenProperties()) return false;
+    return !(ElementData(element) == before);
 }
 
 void PowerSystem::RedrawView() {

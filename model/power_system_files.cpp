@@ -189,6 +189,7 @@ int PowerSystem::SolveThroughFiles(const char* inFile, const char* outFile) {
     if (!StartStudy()) return 0;
     const char* const items[] = {"Ostrand", "-I", inFile, listing.c_str()};
     const int solved = solver_->Main(4, items, 0);
+    if (solved != 1) ReportSolverFailure();
     solver_->Release();
     solver_ = nullptr;
     if (solved != 1 || !ReadSolution(listing.c_str(), numbering)) return 0;

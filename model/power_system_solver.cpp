@@ -50,6 +50,11 @@ bool PowerSystem::StartStudy() {
     return solver_ != nullptr;
 }
 
+void PowerSystem::ReportSolverFailure() {
+    const char* reason = solver_ ? solver_->GetFailureReason() : nullptr;
+    if (sink_ && reason && *reason) sink_->AddMessage(IMessageSink::Failure, reason);
+}
+
 int PowerSystem::SolveThroughRecords(const char* outFile, ILineWriter* writer) {
     ScopeExit endStudy([this] {
         if (solver_) solver_->Release();
@@ -59,10 +64,15 @@ int PowerSystem::SolveThroughRecords(const char* outFile, ILineWriter* writer) {
     });
     if (!StartStudy()) return 0;
     if (outFile) NumberGroupsForExport();
-    if (solver_->Attach(GetRecordCursor(), sink_, 0) == 0) return 0;
-    // The solver says through the sink why a case file could not be written.
+    if (solver_->Attach(GetRecordCursor(), sink_, 0) == 0) {
+        ReportSolverFailure();
+        return 0;
+    }
     if (outFile) {
-        if (solver_->WriteIeeeCdf(outFile, 0) != 0) return 0;
+        if (solver_->WriteIeeeCdf(outFile, 0) != 0) {
+            ReportSolverFailure();
+            return 0;
+        }
     } else if (writer) {
         solver_->WriteReport(writer);
     }
@@ -88,7 +98,10 @@ int PowerSystem::RunContinuation(const char* file, bool toMaxLoad, double maxLoa
     const char* text = file ? file : toMaxLoad ? "" : continuationResult_.c_str();
     // A failed run (the table that could not be written among its causes,
     // told through the sink) leaves no curve and no state worth showing.
-    if (solver_->AttachAndRun(GetRecordCursor(), sink_, text, 0) == 0) return 0;
+    if (solver_->AttachAndRun(GetRecordCursor(), sink_, text, 0) == 0) {
+        ReportSolverFailure();
+        return 0;
+    }
     if (!toMaxLoad) return solver_->GetPointCount() < 2 ? 0 : 1;
     ApplyResults(solver_->GetResultCursor());
     return 1;

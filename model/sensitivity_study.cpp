@@ -58,6 +58,19 @@ bool PowerSystem::CreateStudySolver() {
     return solver_ != nullptr;
 }
 
+bool PowerSystem::AttachStudySolver() {
+    if (!CreateStudySolver()) return false;
+    if (solver_->Attach(GetRecordCursor(), sink_, 0) != 0) return true;
+    ReportSolverFailure();
+    return false;
+}
+
+bool PowerSystem::SolveStudyAgain() {
+    if (solver_->RunPowerFlow() > 0) return true;
+    ReportSolverFailure();
+    return false;
+}
+
 void PowerSystem::EndStudySolver() {
     if (solver_) solver_->Release();
     solver_ = nullptr;
@@ -72,14 +85,14 @@ std::string PowerSystem::GetStudyName(int key, const char* placeholder) const {
 
 bool PowerSystem::VoltageSensitivity(const char* file, int quantity) {
     ScopeExit endStudy([this] { EndStudySolver(); });
-    if (!CreateStudySolver() || solver_->Attach(GetRecordCursor(), sink_, 0) == 0) return false;
+    if (!AttachStudySolver()) return false;
     solver_->SetIterationLimit(200);
     solver_->SetTolerance(1e-11);
-    if (solver_->RunPowerFlow() <= 0) return false;
+    if (!SolveStudyAgain()) return false;
     const bool angles = quantity == 0;
     const auto base = ReadBusQuantity(solver_->GetResultCursor(), angles);
     solver_->AddLoadDirection(angles ? kLoadStep : 0.0, angles ? 0.0 : kLoadStep);
-    if (solver_->RunPowerFlow() <= 0) return false;
+    if (!SolveStudyAgain()) return false;
     const auto stepped = ReadBusQuantity(solver_->GetResultCursor(), angles);
 
     // A fall of angle or voltage counts positive.
@@ -98,7 +111,7 @@ bool PowerSystem::VoltageSensitivity(const char* file, int quantity) {
 bool PowerSystem::BusSensitivityFactors(int busKey, const char* voltageFile, const char* angleFile, int& written) {
     written = 0;
     ScopeExit endStudy([this] { EndStudySolver(); });
-    if (!CreateStudySolver() || solver_->Attach(GetRecordCursor(), sink_, 0) == 0) return false;
+    if (!AttachStudySolver()) return false;
     const std::size_t busCount = static_cast<std::size_t>(lists_[kBuses].GetCount());
     std::vector<double> angleFactors, voltageFactors;
     std::vector<int> angleKeys, voltageKeys;
@@ -106,7 +119,10 @@ bool PowerSystem::BusSensitivityFactors(int busKey, const char* voltageFile, con
     angleKeys.reserve(busCount);
     voltageFactors.reserve(busCount);
     voltageKeys.reserve(busCount);
-    if (!solver_->GetSensitivities(busKey, angleFactors, angleKeys, voltageFactors, voltageKeys)) return false;
+    if (!solver_->GetSensitivities(busKey, angleFactors, angleKeys, voltageFactors, voltageKeys)) {
+        ReportSolverFailure();
+        return false;
+    }
 
     // A factor is the change per unit of load: the file shows it per unit
     // injected.
@@ -132,7 +148,7 @@ bool PowerSystem::BusSensitivityFactors(int busKey, const char* voltageFile, con
 
 bool PowerSystem::LineFlowSensitivity(int branchKey, const char* file) {
     ScopeExit endStudy([this] { EndStudySolver(); });
-    if (!CreateStudySolver() || solver_->Attach(GetRecordCursor(), sink_, 0) == 0) return false;
+    if (!AttachStudySolver()) return false;
     solver_->SetIterationLimit(200);
     solver_->SetTolerance(1e-10);
     // The voltage-controlled buses as the solver was given them.
@@ -141,7 +157,7 @@ bool PowerSystem::LineFlowSensitivity(int branchKey, const char* file) {
     cursor_.SetTable(IRecordCursor::BusTable, 2);
     cursor_.MoveFirst();
     for (BusRecord r; cursor_.Next(r); r = BusRecord{}) controlled.push_back(r.key);
-    if (solver_->RunPowerFlow() <= 0) return false;
+    if (!SolveStudyAgain()) return false;
 
     // The steps accumulate: each bus keeps its step while the next one is
     // stepped, and each change is taken against the state just before it.
@@ -149,7 +165,7 @@ bool PowerSystem::LineFlowSensitivity(int branchKey, const char* file) {
     SensitivityFile rows;
     for (int key : controlled) {
         solver_->AddToBusVoltage(key, kVoltageStep);
-        if (solver_->RunPowerFlow() <= 0) return false;
+        if (!SolveStudyAgain()) return false;
         const double after = BranchCurrent(solver_->GetResultCursor(), branchKey);
         rows.Add(GetStudyName(key, kNoBusName), (after - before) / kVoltageStep, std::fabs(after - before));
         before = after;

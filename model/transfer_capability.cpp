@@ -53,7 +53,11 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
     if (!CreateStudySolver()) return nullptr;
     solver_->SetIterationLimit(100);
     solver_->SetTolerance(1e-5);
-    if (solver_->Attach(GetRecordCursor(), sink_, 0) == 0 || !solver_->GetResultCursor()) return nullptr;
+    if (solver_->Attach(GetRecordCursor(), sink_, 0) == 0) {
+        ReportSolverFailure();
+        return nullptr;
+    }
+    if (!solver_->GetResultCursor()) return nullptr;
 
     std::unique_ptr<TransferCapabilityResult, void (*)(TransferCapabilityResult*)> result(
         new TransferCapabilityResult(request.sourceKey, request.destinationKey),

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "casefiles/card_fields.h"
@@ -32,13 +33,33 @@ constexpr TotalsColumn kTotalsColumns[] = {
     {"QGen_Total", 1, &Solver::TableTotals::generationQ},
 };
 
-// A bus name as part of a column name: blanks become underscores, at most
-// 11 characters.
+// A bus name as part of a column name: without the blanks that pad it
+// (case files pad names to their field, aligned either way), at most 11
+// characters, the blanks within it underscores.
 std::string ColumnName(const std::string& name) {
-    std::string text = name.substr(0, 11);
+    const size_t first = name.find_first_not_of(' ');
+    const size_t last = name.find_last_not_of(' ');
+    std::string text = first == std::string::npos ? std::string() : name.substr(first, last - first + 1).substr(0, 11);
     std::replace(text.begin(), text.end(), ' ', '_');
     return text;
 }
+
+// The header's column names, each told apart from those before it: a name
+// already given gets "_2", "_3", ... so that a graph can offer every
+// column by its name.
+class ColumnNames {
+public:
+    std::string Add(const std::string& name) {
+        if (given_.insert(name).second) return name;
+        for (int n = 2;; ++n) {
+            std::string numbered = name + "_" + std::to_string(n);
+            if (given_.insert(numbered).second) return numbered;
+        }
+    }
+
+private:
+    std::set<std::string> given_;
+};
 
 // Option e: the armature current, E and rotor angle of the generator model
 // of every column's bus that has one, named with the bus's number.
@@ -91,8 +112,9 @@ void Solver::WriteTableHeader(FILE* file) {
                 tableAngleColumns_.insert(tableAngleColumns_.begin(), converter->acBus);
 
     std::string header = matrixForm ? "% " : "";
-    for (const NetBus* bus : tableAngleColumns_) header += "D_" + ColumnName(bus->name) + "\t";
-    for (const NetBus* bus : tableColumns_) header += "V_" + ColumnName(bus->name) + "\t";
+    ColumnNames names;
+    for (const NetBus* bus : tableAngleColumns_) header += names.Add("D_" + ColumnName(bus->name)) + "\t";
+    for (const NetBus* bus : tableColumns_) header += names.Add("V_" + ColumnName(bus->name)) + "\t";
     if (devices) header += GeneratorModelHeader(tableColumns_);
     if (energy) header += EnergyWidth(*this) > 7 ? "Vac\t\t" : "Vac\t";
     if (energy || devices) header += ConverterColumnNames(energy);

@@ -103,7 +103,6 @@ void Solver::FailOutput(const char* what, const char* name, int error) const {
     text += ": ";
     text += error != 0 ? std::strerror(error) : "the data could not be written";
     std::fprintf(diagnostics_, "%s\n", text.c_str());
-    if (sink_) sink_->AddMessage(IMessageSink::Failure, text.c_str());
     Abort(1);
 }
 

@@ -12,6 +12,7 @@
 #include "continuation_state.h"
 #include "bus_number_table.h"
 #include "control_modes.h"
+#include "diagnostics_capture.h"
 #include "dense_matrix.h"
 #include "network.h"
 #include "network_arrays.h"
@@ -56,6 +57,7 @@ public:
     bool ReadBusState(IRecordCursor* state) override;
     bool GetSensitivities(int busKey, std::vector<double>& angleFactors, std::vector<int>& angleKeys,
                           std::vector<double>& voltageFactors, std::vector<int>& voltageKeys) override;
+    const char* GetFailureReason() override { return failureReason_.c_str(); }
 
     // Options: the argument list of the run and the host run's answers
     // (RunOptions), read as numbers and files.
@@ -78,7 +80,8 @@ public:
     bool CloseFile(FILE* file);
     // Ends the run over an output file that could not be written: `what`,
     // the file (or standard output) and the system's reason for `error` go
-    // to the diagnostics and, in a host run, to the host's sink as a failure.
+    // to the diagnostics, the first line of which the host reads as the
+    // failure's reason.
     [[noreturn]] void FailOutput(const char* what, const char* name, int error) const;
 
     // Host-run state around Main: the host's cursor and sink, and for a
@@ -321,6 +324,7 @@ private:
     RunSwitches switches_;
     OwnedFiles files_;
     FILE* diagnostics_ = stderr;
+    std::string failureReason_;  // the first diagnostics line of the last failed operation
 
     // Power flow.
     void SvcEquations(Evaluate evaluate);
@@ -615,12 +619,27 @@ private:
 
 template <class Result, class Operation>
 Result Solver::Guarded(Result failure, Operation operation) noexcept {
+    failureReason_.clear();
+    FILE* const outer = diagnostics_;
+    DiagnosticsCapture capture;
+    diagnostics_ = capture.Stream();
+    Result result = failure;
+    bool finished = false;
     try {
-        return operation();
+        result = operation();
+        finished = true;
     } catch (...) {
         // SolverAbort, or exhausted memory: nothing may leave the library.
     }
-    files_.CloseAll();
-    diagnostics_ = stderr;
-    return failure;
+    if (!finished) files_.CloseAll();
+    // A diagnostics file that option l opened stays for Main to close.
+    if (!finished || diagnostics_ == capture.Stream()) diagnostics_ = outer;
+    if (result == failure) {
+        try {
+            failureReason_ = capture.FirstLine();
+        } catch (...) {
+            // Without memory for the text the failure goes without a reason.
+        }
+    }
+    return result;
 }

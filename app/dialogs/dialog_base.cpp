@@ -83,6 +83,14 @@ void DialogBase::SetContent(QLayout* content, std::initializer_list<QWidget*> be
     layout->addWidget(buttons);
 }
 
+bool DialogBase::RefuseField(QWidget& field, const QString& message) {
+    Message(message);
+    field.setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(&field)) edit->selectAll();
+    refusedField_ = &field;
+    return false;
+}
+
 bool DialogBase::FieldChanged(const QLineEdit& field) const {
     auto shown = shownTexts_.find(&field);
     return shown != shownTexts_.end() && shown->second != field.text();

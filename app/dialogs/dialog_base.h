@@ -56,6 +56,9 @@ protected:
     // The dialog's own checks after the exchange accepted every field; a
     // refusal shows its message and answers false.
     virtual bool Validate() { return true; }
+    // A refusal of the dialog's own checks that names a field: the message,
+    // then the focus on the field with its text selected. Answers false.
+    bool RefuseField(QWidget& field, const QString& message);
     // Writes the accepted values wherever they belong.
     virtual void Commit() {}
 

@@ -43,8 +43,14 @@ void CDialogResizer::OnInitResizer() {
     visible_ = isVisible() ? 1 : 0;
 }
 
+void CDialogResizer::moveEvent(QMoveEvent* event) {
+    DialogBase::moveEvent(event);
+    placement_.SettleFrame();
+}
+
 void CDialogResizer::resizeEvent(QResizeEvent* event) {
     DialogBase::resizeEvent(event);
+    placement_.SettleFrame();
     if (!resizingActive_) return;
     for (const Entry& entry : controls_) {
         if (!entry.resize) continue;

@@ -52,6 +52,7 @@ protected:
     virtual void OnInitResizer();
 
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     struct Entry {

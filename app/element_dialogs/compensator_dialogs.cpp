@@ -37,6 +37,8 @@ void CompensatorDialog::DoDataExchange(DataExchange& exchange) {
     exchange.Check(*showCheck_, show_);
 }
 
+bool CompensatorDialog::Validate() { return RequireOrdered(*qMinField_, qMin_, *qMaxField_, qMax_, true); }
+
 bool CompensatorDialog::WriteBack() {
     ElementArrays& values = Arrays();
     values.SetValue(kP, 0);

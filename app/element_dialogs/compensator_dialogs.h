@@ -17,6 +17,8 @@ protected:
 
     void LoadMembers() override;
     void DoDataExchange(DataExchange& exchange) override;
+    // Reactive limits out of order are refused.
+    bool Validate() override;
     bool WriteBack() override;
 
     QLineEdit* qField_;

@@ -46,6 +46,35 @@ QLineEdit* ElementDialog::AddReadOnlyField(QGridLayout& grid, int row, int colum
     return field;
 }
 
+QString ElementDialog::FieldName(const QLineEdit& field) const {
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != &field) continue;
+        QString name = label->text().trimmed();
+        if (name.endsWith(':')) name.chop(1);
+        return name.trimmed();
+    }
+    return QString();
+}
+
+namespace {
+
+bool Editable(const QLineEdit& field) { return field.isEnabled() && !field.isReadOnly() && !field.isHidden(); }
+
+}  // namespace
+
+bool ElementDialog::RequirePositive(QLineEdit& field, double value, const char* why) {
+    if (value > 0 || !Editable(field)) return true;
+    return RefuseField(field, QString("%1 must be greater than 0 %2.").arg(FieldName(field), QString::fromLatin1(why)));
+}
+
+bool ElementDialog::RequireOrdered(QLineEdit& minimumField, double minimum, QLineEdit& maximumField, double maximum,
+                                   bool equalAllowed) {
+    const bool ordered = equalAllowed ? minimum <= maximum : minimum < maximum;
+    if (ordered || !Editable(minimumField) || !Editable(maximumField)) return true;
+    return RefuseField(minimumField, QString(equalAllowed ? "%1 must not be above %2." : "%1 must be below %2.")
+                                         .arg(FieldName(minimumField), FieldName(maximumField)));
+}
+
 void ElementDialog::SetReadOnly(QLineEdit& field, bool readOnly) {
     field.setReadOnly(readOnly);
     QPalette shading = field.palette();

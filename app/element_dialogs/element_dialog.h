@@ -43,6 +43,15 @@ protected:
     // look like one to type into.
     static void SetReadOnly(QLineEdit& field, bool readOnly);
 
+    // The checks at OK of what the solver would refuse, each naming the
+    // field by its label; a field the user cannot edit is never refused.
+    // False after the refusal's message.
+    bool RequirePositive(QLineEdit& field, double value, const char* why);
+    bool RequireOrdered(QLineEdit& minimumField, double minimum, QLineEdit& maximumField, double maximum,
+                        bool equalAllowed);
+    // The label shown beside the field, without its colon.
+    QString FieldName(const QLineEdit& field) const;
+
 private:
     void OnInitDialog() final;
     void Commit() final;

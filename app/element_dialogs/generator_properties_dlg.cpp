@@ -51,6 +51,8 @@ void GeneratorPropertiesDlg::DoDataExchange(DataExchange& exchange) {
     exchange.Check(*showCheck_, show_);
 }
 
+bool GeneratorPropertiesDlg::Validate() { return RequireOrdered(*qMinField_, qMin_, *qMaxField_, qMax_, true); }
+
 bool GeneratorPropertiesDlg::WriteBack() {
     ElementArrays& values = Arrays();
     const bool pChanged = p_ != values.Value(kP);

@@ -24,6 +24,8 @@ protected:
     void LoadMembers() override;
     void ArrangeControls() override;
     void DoDataExchange(DataExchange& exchange) override;
+    // Reactive limits out of order are refused.
+    bool Validate() override;
     bool WriteBack() override;
 
 private:

@@ -171,6 +171,26 @@ void RegTransformerPropertiesDlg::DoDataExchange(DataExchange& exchange) {
     exchange.Check(*showRatioCheck_, showRatio_);
 }
 
+bool RegTransformerPropertiesDlg::Validate() {
+    constexpr const char* kTapChanging = "on a transformer that regulates a voltage or a reactive flow";
+    const RegulationLayout layout = RegulationLayoutFor(type_, tapSide_ == 0);
+    const bool phaseShifter = type_ == 3 || type_ == 4;
+    if (!phaseShifter) {
+        const std::pair<QLineEdit*, double> positives[] = {
+            {fromTapField_, fromTap_}, {toTapField_, toTap_}, {minimumField_, minimum_}, {maximumField_, maximum_}};
+        for (const auto& [field, value] : positives) {
+            if (!RequirePositive(*field, value, kTapChanging)) return false;
+        }
+    }
+    if (!RequireOrdered(*minimumField_, minimum_, *maximumField_, maximum_, false)) return false;
+    // A band's first field is its high end, the second its low end.
+    if (layout.secondQuantityLabel != nullptr &&
+        !RequireOrdered(*secondQuantityField_, secondQuantity_, *firstQuantityField_, firstQuantity_, false)) {
+        return false;
+    }
+    return true;
+}
+
 bool RegTransformerPropertiesDlg::WriteBack() {
     TwoPortDialog::WriteBack();
     ElementArrays& record = Arrays();

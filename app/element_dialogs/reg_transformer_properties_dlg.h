@@ -46,6 +46,10 @@ protected:
     void LoadMembers() override;
     void ArrangeControls() override;
     void DoDataExchange(DataExchange& exchange) override;
+    // What the solver refuses: taps and tap limits of 0 or less on the
+    // tap-changing types (a phase shifter's limits are angles), limits
+    // out of order, a flow band out of order.
+    bool Validate() override;
     bool WriteBack() override;
 
 private:

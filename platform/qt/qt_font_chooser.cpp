@@ -16,9 +16,16 @@ FontChooser::FontChooser(const FontChoice& initial, PromptService& prompts, QWid
     // The font dialog is embedded as a page of this one, without its own
     // buttons, so that the colour sits beside it and one OK answers both.
     fonts_ = new QFontDialog(ToQFont(initial.font), this);
-    fonts_->setWindowFlags(Qt::Widget);
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts |
                        QFontDialog::NonScalableFonts);
+    // Changing a window's flags hides it: shown again as a page, it comes
+    // with this dialog every time this one opens.
+    fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setVisible(true);
+    // Escape or Enter in the page answer for the whole dialog, rather than
+    // hiding the page alone.
+    connect(fonts_, &QDialog::accepted, this, &QDialog::accept);
+    connect(fonts_, &QDialog::rejected, this, &QDialog::reject);
 
     colorButton_ = new QPushButton(this);
     colorButton_->setFixedWidth(48);
@@ -43,6 +50,11 @@ FontChooser::FontChooser(const FontChoice& initial, PromptService& prompts, QWid
     layout->addWidget(fonts_);
     layout->addLayout(colorRow);
     layout->addWidget(buttons);
+}
+
+void FontChooser::showEvent(QShowEvent* event) {
+    fonts_->setVisible(true);
+    QDialog::showEvent(event);
 }
 
 FontChoice FontChooser::Choice() const {

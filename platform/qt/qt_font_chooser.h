@@ -19,6 +19,9 @@ public:
 
     FontChoice Choice() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void ShowColor();
 

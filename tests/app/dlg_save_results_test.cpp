@@ -201,6 +201,27 @@ TEST_F(SaveResultsDialog, QuotesAndLongTitlesAreStoredAsTypedAndFoundAgain) {
     EXPECT_EQ(Rows("Systems"), 3);
 }
 
+// A description of 1,200 characters keeps the Delete dialog as wide as a
+// short one (its buttons on the screen); the list shows it whole as a tip.
+TEST_F(SaveResultsDialog, ALongDescriptionKeepsTheDeleteDialogsSize) {
+    const auto deleteDialogWidth = [this](const std::string& title, QString* tip) {
+        CDlgSaveResults dialog(prompts_, database_, title, *model_.net.model().GetRecordCursor(),
+                               CDlgSaveResults::Mode::Delete);
+        dialog.SetUp();
+        auto* list = FindControl<CDBCombo>(dialog, CDlgSaveResults::kCaseListId);
+        if (tip != nullptr) *tip = list->itemData(0, Qt::ToolTipRole).toString();
+        return dialog.sizeHint().width();
+    };
+    ASSERT_TRUE(Save("short.pf", "case"));
+    const QString description = QString(1200, 'd');
+    ASSERT_TRUE(Save("long.pf", description));
+    QString tip;
+    const int longWidth = deleteDialogWidth("long.pf", &tip);
+    EXPECT_EQ(longWidth, deleteDialogWidth("short.pf", nullptr));
+    EXPECT_LT(longWidth, 800);
+    EXPECT_EQ(tip, description);
+}
+
 TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndNumbersOnFromTheRest) {
     {
         // A model never saved has nothing to offer.

@@ -185,6 +185,33 @@ TEST_F(ReportWindow, ClosingTheLastWindowOfTheReportReleasesItOnce) {
     EXPECT_EQ(report.releases, 1);
 }
 
+// The windows of a report renumber as any document's when one of them
+// closes; the last one left has no number.
+TEST_F(ReportWindow, TitlesRenumberWhenAWindowOfTheReportCloses) {
+    Open(3);
+    Execute(WindowNew);
+    Execute(WindowNew);
+    ASSERT_EQ(Windows().size(), 3u);
+    const QString title = Windows()[0]->View().GetDocument()->GetTitle();
+    const auto titles = [this] {
+        QStringList shown;
+        for (CChildFrame* window : Windows()) shown << window->windowTitle().remove("[*]");
+        return shown;
+    };
+    EXPECT_EQ(titles(), (QStringList{title + ":1", title + ":2", title + ":3"}));
+    Windows()[1]->close();
+    SettleDeletions();
+    EXPECT_EQ(titles(), (QStringList{title + ":1", title + ":2"}));
+    // A window showing something in the view's place (a print preview)
+    // is renumbered as well.
+    Windows()[0]->ShowInPlaceOfView(new QWidget);
+    Windows()[1]->close();
+    SettleDeletions();
+    EXPECT_EQ(titles(), QStringList{title});
+    Windows()[0]->ShowViewAgain();
+    EXPECT_EQ(titles(), QStringList{title});
+}
+
 TEST_F(ReportWindow, PagingKeysBelongToTheReportWindow) {
     Open(5);
     Idle();

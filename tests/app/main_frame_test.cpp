@@ -7,7 +7,12 @@
 #include <QStatusTipEvent>
 #include <QTest>
 #include <QToolBar>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "color_list_box.h"
 #include "column_tool_bar.h"
@@ -15,6 +20,7 @@
 #include "dlg_messages.h"
 #include "message_list.h"
 #include "shell_fixture.h"
+#include "window_list_menu.h"
 
 namespace {
 
@@ -149,6 +155,94 @@ TEST_F(MainFrame, ExitKeepsTheTwoWindowsAsTheUserLeftThem) {
     EXPECT_TRUE(Frame().Messages().isVisible());
     EXPECT_FALSE(Frame().Legend().isVisible());
     EXPECT_FALSE(Frame().Commands().StateOf(Command::ViewColorMapLegend).checked);
+}
+
+// Ten restarts bring the two windows back exactly where and as large as
+// the user left them.
+TEST_F(MainFrame, TheTwoWindowsComeBackAsTheyWereLeftRestartAfterRestart) {
+    ASSERT_TRUE(Start());
+    const QRect messagesPlace(60, 500, 420, 180);
+    const QRect legendPlace(700, 90, 260, 300);
+    Frame().Messages().setGeometry(messagesPlace);
+    Frame().Legend().setGeometry(legendPlace);
+    const QRect messagesFrame = Frame().Messages().frameGeometry();
+    const QRect legendFrame = Frame().Legend().frameGeometry();
+    for (int restart = 1; restart <= 10; ++restart) {
+        SCOPED_TRACE(restart);
+        Frame().Commands().Execute(Command::AppExit);
+        QApplication::closeAllWindows();
+        app.reset();
+        SettleDeletions();
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Frame().Messages().frameGeometry(), messagesFrame);
+        EXPECT_EQ(Frame().Messages().geometry(), messagesPlace);
+        EXPECT_EQ(Frame().Legend().frameGeometry(), legendFrame);
+    }
+}
+
+// The palette, the message window and the legend are transient for the
+// main window: a window manager keeps them above it, and only above it.
+TEST_F(MainFrame, TheToolWindowsBelongToTheMainWindow) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame().windowHandle(), nullptr);
+    for (QWidget* tool : std::initializer_list<QWidget*>{&Frame().ToolsBar(), &Frame().Messages(), &Frame().Legend()}) {
+        SCOPED_TRACE(tool->windowTitle().toStdString());
+        tool->show();
+        ASSERT_NE(tool->windowHandle(), nullptr);
+        EXPECT_EQ(tool->windowHandle()->transientParent(), Frame().windowHandle());
+    }
+}
+
+// The Window menu ends with the open windows, the active one checked; past
+// nine, "More Windows..." offers them all.
+TEST_F(MainFrame, TheWindowMenuListsTheOpenWindows) {
+    ASSERT_TRUE(Start());
+    QMenu* windowMenu = nullptr;
+    for (QAction* title : Frame().menuBar()->actions()) {
+        if (title->text() == "&Window") windowMenu = title->menu();
+    }
+    ASSERT_NE(windowMenu, nullptr);
+    const auto listed = [windowMenu] {
+        emit windowMenu->aboutToShow();
+        QStringList texts;
+        bool afterList = false;
+        for (QAction* action : windowMenu->actions()) {
+            if (action->isSeparator()) {
+                afterList = true;
+                continue;
+            }
+            if (afterList) texts << action->text() + (action->isChecked() ? " *" : "");
+        }
+        return texts;
+    };
+    EXPECT_TRUE(listed().isEmpty());
+
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_NE(app->OpenDocumentFile(WriteTextFile(QStringLiteral("n%1.tst").arg(i), "x")), nullptr);
+    }
+    QStringList expected;
+    for (int i = 1; i <= 9; ++i) expected << QStringLiteral("&%1 n%1.tst").arg(i);
+    expected << QString::fromLatin1(WindowListMenu::kMoreWindows);
+    EXPECT_EQ(listed(), expected);
+
+    // Choosing the third activates it, and the list checks it.
+    for (QAction* action : windowMenu->actions()) {
+        if (action->text() == "&3 n3.tst") action->trigger();
+    }
+    EXPECT_EQ(Frame().MdiArea().activeSubWindow(), Windows()[2]);
+    EXPECT_TRUE(listed().contains("&3 n3.tst *"));
+
+    // The tenth is offered in the list of all of them.
+    prompts.dialogScripts.push_back([](QDialog& dialog) {
+        auto* list = dialog.findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count(), 10);
+        EXPECT_EQ(list->item(9)->text(), "n10.tst");
+        list->setCurrentRow(9);
+        dialog.accept();
+    });
+    EXPECT_TRUE(Frame().WindowList().ChooseFromAll());
+    EXPECT_EQ(Frame().MdiArea().activeSubWindow(), Windows()[9]);
 }
 
 TEST_F(MainFrame, OpensMaximisedAndRestoresToThreeQuartersOfTheScreen) {

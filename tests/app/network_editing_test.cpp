@@ -58,6 +58,33 @@ TEST_F(NetworkEditing, ALineBeingDrawnLeavesTheMenusAndThePaletteAloneAndEscapeC
     EXPECT_EQ(lines.GetCount(), 1);
 }
 
+// Escape in the synchronous compensator's dialog of the freshly opened
+// sample leaves its values, the document's modified mark and the result
+// labels as they were.
+TEST_F(NetworkEditing, CancelInAnElementsDialogChangesNothing) {
+    ASSERT_TRUE(Start({"-nosplash", EXAMPLES_DIR "/ieee14.pf"}));
+    Frame().resize(1000, 800);
+    Frame().show();
+    auto& view = dynamic_cast<CTavrinView&>(Windows().back()->View());
+    CTavrinDoc& document = *view.GetDocument();
+    auto& model = static_cast<PowerSystem&>(*document.GetModel());
+    const std::vector<IElement*> compensators = ElementsOf(model.List(PowerSystem::kSyncCompensators));
+    ASSERT_FALSE(compensators.empty());
+    IElement& compensator = *compensators.front();
+    const std::vector<double> before(compensator.GetValues(), compensator.GetValues() + 4);
+    const Point center = compensator.GetCenter();
+    // The compensator picked, its dialog opened (as its context menu's
+    // Properties does) and cancelled.
+    model.SetCurrentElement(&compensator);
+    prompts.dialogScripts.push_back([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(document.HandleEditEvent(EditEvent::Properties, EditEventArgs::Mouse(0, center), &view));
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].caption, "Synchronous Compensator Properties");
+    EXPECT_EQ(std::vector<double>(compensator.GetValues(), compensator.GetValues() + 4), before);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(model.ResultsStale());
+}
+
 TEST_F(NetworkEditing, ABusALineAGeneratorAndALoadPlacedWithTheMouseSaveAndSolve) {
     CTavrinView& view = OpenNetwork(false);
     CTavrinDoc& document = *view.GetDocument();

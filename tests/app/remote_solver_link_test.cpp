@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QDir>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QMenu>
@@ -153,6 +154,10 @@ protected:
         }
         return nullptr;
     }
+    // The private folders of received networks inside TEMP.
+    QStringList ReceivedFolders() const {
+        return QDir(folder.path()).entryList({"tavrin-remote-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     QStringList MessageTexts() const {
         QStringList texts;
         for (const auto& message : prompts.Messages()) texts << message.text;
@@ -199,8 +204,11 @@ TEST_F(RemoteSolver, TheServersNetworkOpensAsTheRemoteDocumentAndTakesItsResults
     EXPECT_TRUE(remote.IsRemote());
     ASSERT_NE(WindowOf(remote), nullptr);
     EXPECT_TRUE(WindowOf(remote)->windowTitle().startsWith(ReceivedFile::kFileName));
-    EXPECT_NE(QFileInfo(remote.GetPathName()).path(), folder.path());  // a private folder inside TEMP
-    EXPECT_EQ(QFileInfo(QFileInfo(remote.GetPathName()).path()).path(), folder.path());
+    // The network was written to a private folder inside TEMP, which lives
+    // as long as the connection; the document is kept in memory.
+    ASSERT_EQ(ReceivedFolders().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(ReceivedFolders()[0] + "/" + ReceivedFile::kFileName)));
+    EXPECT_TRUE(remote.GetPathName().isEmpty());
     // The received file lives only as long as the connection: not offered again.
     for (const QString& recent : app->RecentFiles().Files()) {
         EXPECT_NE(QFileInfo(recent).fileName(), ReceivedFile::kFileName);
@@ -240,6 +248,7 @@ TEST_F(RemoteSolver, TheServersNetworkOpensAsTheRemoteDocumentAndTakesItsResults
     EXPECT_FALSE(Link().IsOpen());
     EXPECT_EQ(Link().RemoteDocument(), nullptr);
     EXPECT_TRUE(ServerSeesTheEnd());
+    EXPECT_TRUE(ReceivedFolders().isEmpty());
 }
 
 TEST_F(RemoteSolver, TheServerClosingIsShownAndEndsTheConnection) {
@@ -252,15 +261,60 @@ TEST_F(RemoteSolver, TheServerClosingIsShownAndEndsTheConnection) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Link().IsOpen(); }, kWait));
     EXPECT_EQ(MessageTexts(), QStringList{RemoteReceiver::kServerClosed});
     EXPECT_DOUBLE_EQ(Voltage(remote, network.keys[2]), 0.5);
-    // The document stays, remote; Solve sends nothing, solves nothing here
-    // and says nothing.
+    // The document stays, remote, from memory: its folder is gone. Solve
+    // sends nothing and solves nothing here; it says why.
     EXPECT_TRUE(remote.IsRemote());
+    EXPECT_TRUE(ReceivedFolders().isEmpty());
     ASSERT_EQ(Frame().GetActiveView()->GetDocument(), &remote);
     const int messageRows = Frame().Messages().Messages().Count();
     Frame().Commands().Execute(Command::SolvePowerFlow);
     EXPECT_FALSE(remote.IsModified());
     EXPECT_EQ(Frame().Messages().Messages().Count(), messageRows);
-    EXPECT_EQ(MessageTexts(), QStringList{RemoteReceiver::kServerClosed});
+    EXPECT_EQ(MessageTexts(), (QStringList{RemoteReceiver::kServerClosed, RemoteSolverLink::kConnectionEnded}));
+
+    // Saving it asks where, offering its title, never the folder it came in.
+    prompts.prompts.clear();
+    const QString saved = folder.filePath("kept.pf");
+    prompts.fileNames.push_back(saved);
+    remote.SetModifiedFlag();
+    ASSERT_TRUE(remote.DoFileSave());
+    ASSERT_EQ(prompts.prompts.size(), 1u);
+    EXPECT_EQ(prompts.prompts[0].kind, ScriptedPromptService::Kind::SaveFile);
+    EXPECT_EQ(QFileInfo(prompts.prompts[0].initialPath).fileName(), ReceivedFile::kFileName);
+    EXPECT_FALSE(prompts.prompts[0].initialPath.contains("tavrin-remote-"));
+    EXPECT_TRUE(QFileInfo::exists(saved));
+    EXPECT_TRUE(ReceivedFolders().isEmpty());
+}
+
+// Connect while connected asks first; the first connection's document then
+// sends nothing to the second server.
+TEST_F(RemoteSolver, ASecondConnectAsksAndTheFirstDocumentNeverReachesTheSecondServer) {
+    ConnectToServer();
+    Send({Header(network.bytes.size()) + network.bytes});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link().RemoteDocument() != nullptr; }, kWait));
+    CTavrinDoc& first = *Link().RemoteDocument();
+    QTcpSocket* firstPeer = peer;
+
+    prompts.answers.push_back(PromptAnswer::No);
+    QAction* connect = MenuItem("Remote", "Connect");
+    ASSERT_NE(connect, nullptr);
+    connect->trigger();
+    EXPECT_EQ(MessageTexts(), QStringList{RemoteSolverLink::kEndOpenConnection});
+    EXPECT_TRUE(Link().IsOpen());
+    EXPECT_EQ(Link().RemoteDocument(), &first);
+
+    prompts.prompts.clear();
+    prompts.answers.push_back(PromptAnswer::Yes);
+    ConnectToServer();
+    EXPECT_EQ(MessageTexts(), QStringList{RemoteSolverLink::kEndOpenConnection});
+    EXPECT_NE(peer, firstPeer);
+    ASSERT_NE(WindowOf(first), nullptr);
+    Frame().MdiArea().setActiveSubWindow(WindowOf(first));
+    ASSERT_EQ(Frame().GetActiveView()->GetDocument(), &first);
+    Frame().Commands().Execute(Command::SolvePowerFlow);
+    EXPECT_EQ(MessageTexts(), (QStringList{RemoteSolverLink::kEndOpenConnection, RemoteSolverLink::kConnectionEnded}));
+    QTest::qWait(50);
+    EXPECT_EQ(peer->bytesAvailable(), 0);
 }
 
 TEST_F(RemoteSolver, ANetworkThatCannotBeReadEndsTheConnection) {

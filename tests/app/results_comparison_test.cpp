@@ -57,8 +57,8 @@ INSERT INTO PFBranches (SystemID, Solution, ID, Type, Ifrom, Ito, Pfrom, Qfrom, 
 
     // The comparison of case 1 with case 2 saved as a text file without
     // form feeds; empty when no report was made.
-    std::string CompareAndSave(std::string& failure) {
-        IDBReport* report = CompareResultCases(database_, {1, 1, "Base case"}, {1, 2, "Line out"},
+    std::string CompareAndSave(std::string& failure, const std::string& label1 = "Base case") {
+        IDBReport* report = CompareResultCases(database_, {1, 1, label1}, {1, 2, "Line out"},
                                                [this] { return createReport(display_); }, failure);
         if (!report) return {};
         const std::filesystem::path path = folder_ / "comparison.txt";
@@ -100,6 +100,48 @@ TEST_F(ResultsComparison, BusLinesAre145WideWithTheTotalsUnderTheFirstPowerColum
     const std::string& total = lines[header + busLines];
     ASSERT_EQ(total.rfind("TOTAL [Pg1", 0), 0u) << total;
     EXPECT_EQ(total.substr(73, 12), "     100.000");
+}
+
+// A description of a thousand characters goes on lines of the table's
+// width; a bus name longer than its column is cut within it; every row stays.
+TEST_F(ResultsComparison, LongDescriptionsWrapAndLongNamesStayInTheirColumn) {
+    Script("UPDATE Buses SET Name='A bus named far beyond its column' WHERE ID=2;");
+    std::string description;
+    for (int word = 0; description.size() < 1200; ++word) description += "word" + std::to_string(word) + ' ';
+    description += "Xwordwithoutanyblankinitatall" + std::string(200, 'x');
+    std::string failure;
+    std::vector<std::string> lines = Lines(CompareAndSave(failure, description));
+    ASSERT_FALSE(lines.empty()) << failure;
+    // The bold marks of the saved text (escape G and escape H) take no place.
+    for (std::string& text : lines) {
+        for (const char* mark : {"\x1bG", "\x1bH"}) {
+            for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, 2);
+        }
+    }
+
+    std::size_t line = 0;
+    while (line < lines.size() && lines[line].rfind("Case 1: ", 0) != 0) ++line;
+    ASSERT_LT(line, lines.size());
+    std::string joined = lines[line].substr(8);
+    for (++line; line < lines.size() && lines[line].rfind("Case 2: ", 0) != 0; ++line) {
+        ASSERT_EQ(lines[line].rfind(std::string(8, ' '), 0), 0u) << lines[line];
+        joined += lines[line].substr(8);
+    }
+    // Every character, in order (the report may drop a line's end blanks).
+    const auto withoutBlanks = [](std::string text) {
+        std::erase(text, ' ');
+        return text;
+    };
+    EXPECT_EQ(withoutBlanks(joined), withoutBlanks(description));
+    for (const std::string& text : lines) EXPECT_LE(text.size(), 154u) << text;
+
+    std::size_t header = 0;
+    while (header < lines.size() && lines[header].find("Bus Name") == std::string::npos) ++header;
+    int busLines = 0;
+    for (std::size_t i = header; i < lines.size() && lines[i].rfind("TOTAL", 0) != 0; ++i, ++busLines)
+        EXPECT_EQ(lines[i].size(), 145u) << lines[i];
+    EXPECT_EQ(busLines, 2 + 3 * 3 + 2 + 1);
+    EXPECT_NE(CompareAndSave(failure, description).find("A bus named far bey~"), std::string::npos);
 }
 
 TEST_F(ResultsComparison, FailingStepsMakeNoReport) {

@@ -30,6 +30,7 @@
 #include "load.h"
 #include "power_line.h"
 #include "recording_message_sink.h"
+#include "remote_solver_link.h"
 #include "solver_double.h"
 #include "study_window_fixture.h"
 #include "switching_element.h"
@@ -48,7 +49,8 @@ struct ThreeBusNetwork {
         north = &net.AddBus("North", 110.0, 1.02);
         middle = &net.AddBus("Middle bus of the long valley", 110.0, 1.0);
         south = &net.AddBus("South", 20.0, 1.0);
-        double* g = net.Hang<Generator>(*north, 10).GetValues();
+        generator = &net.Hang<Generator>(*north, 10);
+        double* g = generator->GetValues();
         g[Generator::kQMin] = -500.0;
         g[Generator::kQMax] = 500.0;
         g[Generator::kPMax] = 500.0;
@@ -84,6 +86,7 @@ struct ThreeBusNetwork {
     Bus* north;
     Bus* middle;
     Bus* south;
+    Generator* generator;
     PowerLine* line;
     PowerLine* transformer;
 };
@@ -143,7 +146,9 @@ TEST_F(NetworkStudies, SolveReportsItsRunAndMarksTheDocumentOnlyWhenSolved) {
     };
     const Case cases[] = {
         {false, true, {{1, "Started solving PF"}, {0, "Power Flow successfully solved"}}, true},
-        {true, true, {{1, "Started solving PF"}, {3, "Power Flow was not solved"}}, false},
+        {true, true,
+         {{1, "Started solving PF"}, {3, "No generation takes up the slack power"}, {3, "Power Flow was not solved"}},
+         false},
         {false, false, {}, true},
     };
     for (const Case& c : cases) {
@@ -162,6 +167,43 @@ TEST_F(NetworkStudies, SolveReportsItsRunAndMarksTheDocumentOnlyWhenSolved) {
     }
 }
 
+// What the solver refuses reaches the message window, as the solver says
+// it, before the study's own line.
+TEST_F(NetworkStudies, AFailedSolveShowsTheSolversReason) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ThreeBusNetwork&);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a regulating transformer placed with its taps at 0",
+         [](ThreeBusNetwork& n) {
+             ThreeBusNetwork::SetBranch(n.net.Join<RegulatedTransformer>(*n.middle, *n.south, 40), 0.0, 0.1, 60.0);
+         },
+         ": a tap limit of 0 or less"},
+        {"a generator whose Qmax is below its Qmin",
+         [](ThreeBusNetwork& n) {
+             n.generator->GetValues()[Generator::kQMin] = -40.0;
+             n.generator->GetValues()[Generator::kQMax] = -50.0;
+         },
+         ": its reactive limits are not ordered"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ThreeBusNetwork network;
+        c.spoil(network);
+        Open(network.net.model());
+        Run(Command::SolvePowerFlow);
+        const std::vector<Message> progress = Progress();
+        ASSERT_EQ(progress.size(), 3u);
+        EXPECT_EQ(progress[1].level, IMessageSink::Failure);
+        EXPECT_TRUE(progress[1].text.ends_with(c.reason)) << progress[1].text;
+        EXPECT_EQ(progress[2], (Message{3, "Power Flow was not solved"}));
+        TearDown();
+        sink.messages.clear();
+    }
+}
+
 TEST_F(NetworkStudies, EveryToolOfSolvingSolves) {
     ThreeBusNetwork network;
     Open(network.net.model());
@@ -172,13 +214,14 @@ TEST_F(NetworkStudies, EveryToolOfSolvingSolves) {
     }
 }
 
-TEST_F(NetworkStudies, ARemoteDocumentWithoutAConnectionSendsAndShowsNothing) {
+TEST_F(NetworkStudies, ARemoteDocumentWithoutAConnectionSendsNothingAndSaysSo) {
     ThreeBusNetwork network;
     Open(network.net.model());
     view->GetDocument()->SetRemote(true);
     const double before = model->FindByKey(network.south->GetKey())->GetValues()[Bus::kVoltage];
     Run(Command::SolvePowerFlow);
     EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(MessageBoxes(), std::vector<QString>{RemoteSolverLink::kConnectionEnded});
     EXPECT_FALSE(view->GetDocument()->IsModified());
     EXPECT_EQ(model->FindByKey(network.south->GetKey())->GetValues()[Bus::kVoltage], before);
 }
@@ -208,6 +251,7 @@ TEST_F(NetworkStudies, AFailedContinuationSaysSoAndShowsNoCurves) {
     Open(network.net.model());
     Run(Command::PvCurves);
     EXPECT_EQ(Progress(), (std::vector<Message>{{1, "Started continuation power flow!"},
+                                                {3, "No generation takes up the slack power"},
                                                 {3, "Cannot complete continuation power flow!"}}));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");

@@ -606,6 +606,7 @@ const Scenario kScenarios[] = {
          s.Pick({200, 121});
          EXPECT_TRUE(s.Event(EditEvent::Switch, EditTool::Selection));
          EXPECT_FALSE(net.ab.IsOn());
+         s.view.propertiesEdit = [](IElement& element) { element.SetName(element.GetName() + "'"); };
          EXPECT_TRUE(s.Event(EditEvent::Properties, EditTool::Selection));
          ASSERT_EQ(s.MessagesOf(kOpenPropertiesMessage).size(), 1u);
          EXPECT_EQ(s.MessagesOf(kOpenPropertiesMessage)[0].element, &net.ab);
@@ -632,6 +633,21 @@ TEST(EditEvents, ScriptedScenarios) {
         scenario.run(session);
         session.ExpectConsistent();
     }
+}
+
+// A free text without words could be neither seen nor picked: a new one
+// shows its default name, numbered on, and a click on it picks it.
+TEST(EditEvents, ANewFreeTextShowsItsDefaultNameAndCanBePicked) {
+    Session s;
+    IElement& first = s.PlaceOnePort(ElementType::FreeText, {100, 100});
+    IElement& second = s.PlaceOnePort(ElementType::FreeText, {100, 300});
+    EXPECT_EQ(first.GetName(), "Text1");
+    EXPECT_EQ(second.GetName(), "Text2");
+    const Rect shown = first.CalcBoundingRect();
+    ASSERT_FALSE(shown.IsEmpty());
+    s.Event(EditEvent::ClearSelection, EditTool::Selection);
+    s.Pick({(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2});
+    EXPECT_EQ(s.model->GetCurrentElement(), &first);
 }
 
 // Any order of events leaves the lists, keys and selection consistent and

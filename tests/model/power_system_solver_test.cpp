@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -109,6 +112,52 @@ TEST(PowerSystemSolver, ResultsOfANetworkChangedSinceItsSolveAreGreyed) {
     ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
     EXPECT_FALSE(model.ResultsStale());
     EXPECT_EQ(colourOf(bus.GetLabel(1)->GetText()), shown);
+}
+
+// A properties dialog changes the document only when its OK changed the
+// element: Cancel, and OK without a change, grey no result and answer no
+// change (the document stays unmodified).
+TEST(PowerSystemSolver, OnlyADialogThatChangedTheElementGreysTheResults) {
+    CdfModel drawn(TEST_DATA_DIR "/case14.cdf");
+    PowerSystem& model = drawn.model();
+    RecordingView view;
+    model.SetView(&view);
+    ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+    Bus& bus = drawn.BusNumbered(14);
+    const Point onBar = bus.GetCenter();
+    RecordingDrawingContext dc;
+    model.Draw(dc, nullptr);  // as shown, so that a click finds the bus
+    struct Case {
+        const char* what;
+        bool ok;
+        std::function<void(IElement&)> edit;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"Cancel", false, nullptr, false},
+        {"Cancel after the dialog mended a value as it opened", false,
+         [](IElement& element) { element.SetName(element.GetName() + "'"); }, false},
+        {"OK without a change", true, nullptr, false},
+        {"OK keeping a NaN", true, [](IElement& element) {
+             std::span<double> values;
+             std::vector<std::uint8_t>* flags = nullptr;
+             element.GetValuesAndFlags(values, flags);
+             values[Bus::kAngle] = std::nan("");
+         }, true},
+        {"OK with the NaN again", true, nullptr, false},
+        {"OK with a new name", true, [](IElement& element) { element.SetName("Renamed"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.propertiesAnswer = c.ok;
+        view.propertiesEdit = c.edit;
+        const bool staleBefore = model.ResultsStale();
+        model.HandleEditEvent(EditEvent::ButtonDown, EditTool::Selection, 0, &onBar, &view);
+        ASSERT_EQ(model.GetCurrentElement(), &bus);
+        EXPECT_EQ(model.HandleEditEvent(EditEvent::Properties, EditTool::Selection, 0, nullptr, &view), c.changed);
+        EXPECT_EQ(model.ResultsStale(), staleBefore || c.changed);
+    }
+    EXPECT_TRUE(model.ResultsStale());
 }
 
 // S1 -connector- S2 -line- L1 -breaker- L2, the slack at S1 and a load at

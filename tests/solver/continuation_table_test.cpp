@@ -87,6 +87,31 @@ TEST(ContinuationTable, TwoBusHostRunWithTheLoadTotal) {
     EXPECT_FALSE(Solver::InMonitoredList(north, {}));
 }
 
+// Names padded to their field either way lose the padding; names that
+// would give one column name twice are told apart by a suffix.
+TEST(ContinuationTable, ColumnNamesDropPaddingAndNeverRepeat) {
+    MemoryRecordCursor records;
+    BusRecord& slack = records.AddBus(1, 0, "NORTH 2");
+    slack.maxQ = 100.0;
+    slack.minQ = -100.0;
+    // A host record holds 11 characters of a name.
+    const char* const loadNames[] = {"        Bus", "Bus        ", "Bus", " North East", "Bus_2"};
+    int number = 2;
+    for (const char* name : loadNames) {
+        BusRecord& load = records.AddBus(number, 1, name);
+        load.loadP = 10.0;
+        load.pLoadShare = 100.0;
+        records.AddBranch(BranchRecord::Line, 1, number, 0.0, 0.1);
+        ++number;
+    }
+    SolverHandle solver;
+    ASSERT_TRUE(ReadHostRecords(*solver, records, nullptr, "table.txt"));
+    ScratchFolder folder("table_names");
+    TableFile table(folder);
+    solver->WriteTableHeader(table.Stream());
+    EXPECT_EQ(table.Text(), "V_NORTH_2\tV_Bus\tV_Bus_2\tV_Bus_3\tV_North_East\tV_Bus_2_2\t\n");
+}
+
 TEST(ContinuationTable, TotalsColumnsFollowTheFlagsInAFixedOrder) {
     struct Case {
         bool generationP, generationQ, loadP, loadQ;
@@ -137,7 +162,7 @@ TEST(ContinuationTable, OptionsAddTheirColumns) {
         std::vector<std::string> options;
         const char* text;
     };
-    const std::string names = "V_Load_______\tV_Slack______\t";
+    const std::string names = "V_Load\tV_Slack\t";
     const std::string values = "1.0000\t1.0000\t";
     const std::string tangentNames = "VSFone\tVSFbus\tVSFinf\tSF\t";
     const std::string noTangent = "0.0000\t     0\t0.0000\t0.0000\t     0\t     0";
@@ -298,6 +323,6 @@ TEST(ContinuationTable, GeneratorModelColumnsUnderOptionE) {
     solver->WriteTableHeader(table.Stream());
     solver->WriteTableRow(table.Stream());
     EXPECT_EQ(table.Text(),
-              "V_Load_______\tV_Slack______\tIa1    \tEq1    \tdg1    \t\n"
+              "V_Load\tV_Slack\tIa1    \tEq1    \tdg1    \t\n"
               "1.0000\t1.0000\t.50000\t1.2345\t12.500\t");
 }

@@ -104,7 +104,7 @@ TEST(Continuation, TwoBusCurvePassesItsNose) {
         ASSERT_EQ(run.Run({"-k0.02", "-S0.8"}), 1);
         const std::string text = run.Text();
         const ContinuationTable table = ReadTable(text);
-        ASSERT_EQ(table.names, (std::vector<std::string>{"V_B2_________", "V_B1_________", "PLoad_Total"}));
+        ASSERT_EQ(table.names, (std::vector<std::string>{"V_B2", "V_B1", "PLoad_Total"}));
         EXPECT_EQ(static_cast<int>(table.rows.size()), run->GetPointCount());
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), run->GetPointCount() + 1);
         EXPECT_EQ(text.back(), '\n');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,9 @@ public:
     std::vector<Call> calls;
     // Answers of the dialogs and the scroll position.
     bool propertiesAnswer = true;
+    // What the properties dialog does to the element before it answers;
+    // none: it changes nothing.
+    std::function<void(IElement&)> propertiesEdit;
     std::optional<ColorRef> fillAndFontAnswer;
     Point scrollPosition;
     bool mouseCaptured = false;
@@ -47,6 +51,7 @@ public:
 
     bool OpenProperties(IElement* element, int branchKind) override {
         Message(kOpenPropertiesMessage, element, branchKind, 0);
+        if (propertiesEdit && element) propertiesEdit(*element);
         return propertiesAnswer;
     }
     void ToolStateChanged(int flags, int code) override { Message(kToolStateMessage, nullptr, flags, code); }

@@ -46,4 +46,5 @@ public:
                           std::vector<int>&) override {
         return false;
     }
+    const char* GetFailureReason() override { return ""; }
 };

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 
+#include "branch_data.h"
 #include "bus_properties_dlg.h"
 #include "compensator_dialogs.h"
 #include "dlg_connector_properties.h"
@@ -114,6 +115,14 @@ TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
         const double sign = element->GetElementType() == ElementType::VariableBank ? 1 : -1;
         dynamic_cast<VariableBank&>(*element).Steps() = {{2, sign * 1.5}, {3, sign * (0.1 + 0.2)}};
         element->UpdateResultLabel(nullptr);
+    }
+    // A new regulating transformer has taps of 0, which its dialog refuses.
+    for (const auto& [key, element] : model->List(PowerSystem::kLines).Entries()) {
+        if (element->GetElementType() != ElementType::RegulatedTransformer) continue;
+        double* values = element->GetValues();
+        values[BranchData::kFromTapKv] = values[BranchData::kToTapKv] = 110.0;
+        values[BranchData::kLowerLimit] = 99.0;
+        values[BranchData::kUpperLimit] = 121.0;
     }
     ScriptedPromptService prompts;
     std::set<int> opened;

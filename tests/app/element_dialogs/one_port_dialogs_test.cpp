@@ -150,6 +150,54 @@ TEST(OnePortDialogs, GeneratorRangesApplyToWhatIsTyped) {
     }
 }
 
+// The solver refuses reactive limits out of order: OK refuses them first,
+// naming the minimum's field, and writes nothing. Equal limits pass.
+TEST(OnePortDialogs, ReactiveLimitsOutOfOrderAreRefusedAtOk) {
+    struct Case {
+        int kind;
+        const char* qMin;
+        const char* qMax;
+        const char* refusal;  // null: accepted
+    };
+    const Case cases[] = {
+        {ElementType::Generator, "-40", "-50", "Qgmin[MVAr] must not be above Qgmax[MVAr]."},
+        {ElementType::Generator, "-50", "-50", nullptr},
+        {ElementType::SyncCompensator, "10", "-10",
+         "Min Q compensator (for 1 p.u.) [MVAr] must not be above Max Q compenser  (for 1 p.u.) [MVAr]."},
+        {ElementType::VarCompensator, "10", "-10",
+         "Min Q compensator (for 1 p.u.) [MVAr] must not be above Max Q compenser  (for 1 p.u.) [MVAr]."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.qMin << " " << c.qMax);
+        DialogElement element = c.kind == ElementType::Generator
+                                    ? Generator(100)
+                                    : DialogElement(c.kind, c.kind, {0, 30, -20, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0});
+        const std::vector<double> before = element.values;
+        ScriptedPromptService prompts;
+        std::unique_ptr<ElementDialog> dialog;
+        if (c.kind == ElementType::Generator) dialog = std::make_unique<GeneratorPropertiesDlg>(element, prompts);
+        if (c.kind == ElementType::SyncCompensator)
+            dialog = std::make_unique<CDlgSynchronousCompensatorProperties>(element, prompts);
+        if (c.kind == ElementType::VarCompensator) dialog = std::make_unique<CDlgSVCProperties>(element, prompts);
+        dialog->SetUp();
+        // The generator's and the compensators' limit fields share their ids.
+        Type(*dialog, GeneratorPropertiesDlg::kQMinId, c.qMin);
+        Type(*dialog, GeneratorPropertiesDlg::kQMaxId, c.qMax);
+        dialog->accept();
+        if (c.refusal == nullptr) {
+            EXPECT_EQ(dialog->result(), QDialog::Accepted);
+            EXPECT_TRUE(prompts.Messages().empty());
+            continue;
+        }
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text, c.refusal);
+        EXPECT_EQ(dialog->RefusedField(), &Field(*dialog, GeneratorPropertiesDlg::kQMinId));
+        EXPECT_EQ(element.values, before);
+        EXPECT_TRUE(element.calls.empty());
+    }
+}
+
 TEST(OnePortDialogs, CompensatorsStoreNoActivePowerAndNeverSend) {
     for (int kind : {ElementType::SyncCompensator, ElementType::VarCompensator}) {
         SCOPED_TRACE(kind);

@@ -114,6 +114,9 @@ TEST(TwoPortDialogs, TransformersKeepTheirNameAndOkWithoutChangesKeepsTheRecord)
         SCOPED_TRACE(type);
         DialogElement transformer = TwoPort(type);
         transformer.values[BD::kFromTapKv] = 115.5 + 1e-13;
+        transformer.values[BD::kToTapKv] = 21.0;
+        transformer.values[BD::kLowerLimit] = 99.0;
+        transformer.values[BD::kUpperLimit] = 121.0;
         transformer.values[BD::kTapSide] = 0.7;
         transformer.values[BD::kBandMinimum] = 0.1 + 0.2;
         const std::vector<double> before = transformer.values;
@@ -157,6 +160,56 @@ TEST(TwoPortDialogs, RegulatingTransformerTypeRuleOnTheFields) {
     EXPECT_FALSE(Field(dialog, Reg::kToTapId).isEnabled());
 }
 
+// OK refuses, naming the field, what the solver is sure to refuse; a phase
+// shifter's limits are angles, which may be 0 or below.
+TEST(TwoPortDialogs, ARegulatingTransformerRefusesAtOkWhatTheSolverRefuses) {
+    struct Case {
+        const char* what;
+        int type;
+        std::vector<std::pair<int, const char*>> typed;
+        int refusedId;  // 0: accepted
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"placed from the palette, taps 0", 0, {}, Reg::kToTapId,
+         "Tap for \"To\" bus [kV] must be greater than 0 on a transformer that regulates a voltage or a reactive "
+         "flow."},
+        {"a minimum tap of 0", 1, {{Reg::kToTapId, "21"}, {Reg::kMaximumId, "121"}}, Reg::kMinimumId,
+         "Min tap [kV] must be greater than 0 on a transformer that regulates a voltage or a reactive flow."},
+        {"a minimum tap above the maximum", 0, {{Reg::kToTapId, "21"}, {Reg::kMinimumId, "110"}, {Reg::kMaximumId, "90"}},
+         Reg::kMinimumId, "Min tap [kV] must be below Max tap [kV]."},
+        {"a voltage regulator with its taps", 0, {{Reg::kToTapId, "21"}, {Reg::kMinimumId, "99"}, {Reg::kMaximumId, "121"}},
+         0, nullptr},
+        {"a phase shifter from -30 to 0 degrees", 3, {{Reg::kMinimumId, "-30"}, {Reg::kMaximumId, "0"}}, 0, nullptr},
+        {"a phase shifter's angles out of order", 3, {{Reg::kMinimumId, "30"}, {Reg::kMaximumId, "-30"}},
+         Reg::kMinimumId, "Min phase angle [deg] must be below Max phase angle [deg]."},
+        {"a flow band out of order", 4,
+         {{Reg::kMinimumId, "-30"}, {Reg::kMaximumId, "30"}, {Reg::kFirstQuantityId, "10"}, {Reg::kSecondQuantityId, "20"}},
+         Reg::kSecondQuantityId, "Min MW out of 'To' must be below Max MW out of 'To' bus."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogElement transformer = TwoPort(ElementType::RegulatedTransformer);
+        transformer.values[BD::kControlType] = c.type;
+        const std::vector<double> before = transformer.values;
+        ScriptedPromptService prompts;
+        Reg dialog(transformer, 0, prompts);
+        dialog.SetUp();
+        for (const auto& [id, text] : c.typed) Type(dialog, id, text);
+        dialog.accept();
+        if (c.refusedId == 0) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(prompts.Messages().empty()) << prompts.Messages()[0].text.toStdString();
+            continue;
+        }
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text, c.refusal);
+        EXPECT_EQ(dialog.RefusedField(), &Field(dialog, c.refusedId));
+        EXPECT_EQ(transformer.values, before);
+    }
+}
+
 TEST(TwoPortDialogs, ARegulatingTransformerHasAtLeastOneTapStepEvenWhenCancelled) {
     DialogElement transformer = TwoPort(ElementType::RegulatedTransformer);
     transformer.values[BD::kTapSteps] = 0;
@@ -179,6 +232,9 @@ TEST(TwoPortDialogs, ControlledQuantitiesSurviveSavingAndLoading) {
     Reg dialog(*transformer, 0, prompts);
     dialog.SetUp();
     Combo(dialog, Reg::kTypeId).setCurrentIndex(2);
+    for (int tap : {Reg::kFromTapId, Reg::kToTapId}) Type(dialog, tap, "110");
+    Type(dialog, Reg::kMinimumId, "99");
+    Type(dialog, Reg::kMaximumId, "121");
     Type(dialog, Reg::kFirstQuantityId, "35");
     Type(dialog, Reg::kSecondQuantityId, "-12.5");
     dialog.accept();

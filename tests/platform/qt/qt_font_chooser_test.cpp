@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontDialog>
+#include <QListView>
 #include <QPushButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "qt_font_chooser.h"
 #include "scripted_prompt_service.h"
@@ -62,6 +65,31 @@ TEST(FontChooser, StartsFromTheRecordAndAsksTheServiceForTheColour) {
     EXPECT_EQ(chooser.Choice().color, Rgb(200, 0, 0));
     ASSERT_EQ(prompts.prompts.size(), 2u);
     EXPECT_EQ(prompts.prompts[1].initialColor, Rgb(0, 0, 128));
+}
+
+// Every opening shows the face, style and size lists beside the colour,
+// and Escape in the lists cancels the whole dialog rather than hiding them.
+TEST(FontChooser, ShowsItsFontListsEveryTimeItOpens) {
+    ScriptedPromptService prompts;
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        FontChooser chooser(LabelFont(), prompts);
+        chooser.show();
+        auto* page = chooser.findChild<QFontDialog*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->isVisible());
+        int shownLists = 0;
+        for (const QListView* list : page->findChildren<QListView*>()) shownLists += list->isVisible() ? 1 : 0;
+        EXPECT_EQ(shownLists, 3);
+        if (opening == 2) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(page->findChild<QListView*>(), &escape);
+            EXPECT_FALSE(chooser.isVisible());
+            EXPECT_EQ(chooser.result(), QDialog::Rejected);
+        } else {
+            chooser.accept();
+        }
+    }
 }
 
 }  // namespace

@@ -391,7 +391,7 @@ TEST_F(GeneratorModelTest, ContinuationTracesTheMachineToItsFieldLimit) {
     const double highest = *std::max_element(e.begin(), e.end());
     ASSERT_GT(highest, e.front() + 0.1);
     EXPECT_EQ(Bus(2).control, 'V');
-    const std::vector<double>& v3 = free["V_B3_________"];
+    const std::vector<double>& v3 = free["V_B3"];
 
     const double limit = 0.5 * (e.front() + highest);
     auto limited = trace(FormatInCLocale("2 B2 0 1 1 0 %.4f 0\n", limit), {});
@@ -402,7 +402,7 @@ TEST_F(GeneratorModelTest, ContinuationTracesTheMachineToItsFieldLimit) {
     EXPECT_EQ(Bus(2).control, 'E');
     // The machine's voltage sags once E is held: the load bus's voltage
     // falls faster than without the limit.
-    const std::vector<double>& v3limited = limited["V_B3_________"];
+    const std::vector<double>& v3limited = limited["V_B3"];
     EXPECT_LT(*std::min_element(v3limited.begin(), v3limited.end()) + 1e-9,
               *std::max_element(v3.begin(), v3.end()));
 }

@@ -346,7 +346,7 @@ TEST_F(HvdcTest, TableShowsTheConverterColumns) {
     const Case cases[] = {
         {{"-O"}, "", "Vac\ta1\tb1\td1\ta2\tb2\td2\t\n", "1.0000\t1.0000\t1.0000\t1.0000\t0.0000\t"},
         {{"-e"}, "", "alR_2\tgaI_2\tId_2\t\n", "1.0000\t1.0000\t1.0000\t1.0000\t15.000\t18.000\t300.00\t"},
-        {{"-m", "-O"}, "D_B4_________\tD_B2_________\t", "Vac\ta1\tb1\td1\ta2\tb2\td2\t\nx=[\n",
+        {{"-m", "-O"}, "D_B4\tD_B2\t", "Vac\ta1\tb1\td1\ta2\tb2\td2\t\nx=[\n",
          "-12.50\t-5.000\t1.0000\t1.0000\t1.0000\t1.0000\t0.0000\t"},
     };
     for (const Case& c : cases) {
@@ -361,7 +361,7 @@ TEST_F(HvdcTest, TableShowsTheConverterColumns) {
         S().WriteTableRow(file);
         std::fclose(file);
         // Bus names of 12 characters: blanks become underscores, cut to 11.
-        const std::string buses = "V_B4_________\tV_B3_________\tV_B2_________\tV_B1_________\t";
+        const std::string buses = "V_B4\tV_B3\tV_B2\tV_B1\t";
         const std::string matrix = c.options.front() == "-m" ? "% " : "";
         const std::string row = c.options.back() == "-O" ? std::string(c.row) + coefficients : c.row;
         EXPECT_EQ(FileText(Path("table.txt")), matrix + c.angles + buses + c.header + row);
