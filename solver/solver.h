@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accepted_state.h"
 #include "continuation_state.h"
 #include "bus_number_table.h"
 #include "control_modes.h"
@@ -502,6 +503,12 @@ public:
 private:
     NetBus* transferSource_ = nullptr;
     NetBus* transferSink_ = nullptr;
+    // The state the latest transfer step started from, which the host
+    // accepted: a failed step goes back to it whole, controls included,
+    // when the host hands it back (ReadBusState). A step is pending from
+    // its first Transfer until it is solved or taken back.
+    AcceptedState acceptedState_;
+    bool transferPending_ = false;
     int busVariableCount_ = 0;
 public:
     // The Jacobian of the bus equations at the present state with every load
