@@ -243,6 +243,9 @@ public:
     // Checks of a solution before it is handed on, and the warnings of a
     // run (to the host's sink, or the diagnostics of a file run).
     bool SolutionFinite() const;
+    // Whether anything holds a voltage magnitude at its value, which a
+    // power flow needs for a solution that a network can be in.
+    bool SomeVoltageHeld() const;
     void RequireFiniteSolution();
     void ReportImplausibleVoltages();
     void Warn(const std::string& text);
@@ -351,6 +354,10 @@ private:
     void ApplyStep(double factor, Trial trial);
     bool SwitchControlsAtLimits(bool& force);
     int FailPowerFlow(int quietResult, bool rescale);
+    // A power flow from a start (not a point the continuation traces, nor
+    // the collapse's extended system) that converged with no voltage held.
+    bool ConvergedWithoutHeldVoltage() const;
+    int FailWithoutHeldVoltage(int quietResult, bool rescale);
     int FailEvaluation(int quietResult, bool rescale);
     int variableCount_ = 0;               // unknowns of the buses and devices
     int matrixOrder_ = 0;                 // with the continuation or collapse rows
