@@ -17,10 +17,11 @@ constexpr double kPowerMatch = 1e-6;
 void AcceptedState::Save(const Network& network, const std::vector<double*>& deviceValues) {
     state_.Save(network, 0.0, deviceValues);
     modes_.Save(network);
-    schedules_.clear();
+    // Sized once and written in place: a study saves every step.
+    schedules_.resize(network.buses.size());
+    auto saved = schedules_.begin();
     for (const auto& bus : network.buses)
-        schedules_.push_back({bus->scheduledP, bus->loadP, bus->loadQ, bus->loadPolynomial, bus->loadModelP,
-                              bus->loadModelQ});
+        *saved++ = {bus->scheduledP, bus->loadP, bus->loadQ, bus->loadPolynomial, bus->loadModelP, bus->loadModelQ};
     held_ = true;
 }
 

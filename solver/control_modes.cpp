@@ -2,11 +2,13 @@
 
 void ControlModes::Save(const Network& network) {
     buses_.clear();
+    buses_.reserve(network.buses.size());
     for (const auto& bus : network.buses)
         buses_.push_back({bus->code, bus->control, bus->voltageFree, bus->voltageTarget, bus->scheduledQ,
                           bus->equivalentB, bus->shuntB, bus->extras().regulatingGeneratorCount,
                           bus->extras().bankStep});
     branchCodes_.clear();
+    branchCodes_.reserve(network.branches.size());
     for (const auto& branch : network.branches) branchCodes_.push_back(branch->code);
     converters_.clear();
     for (const auto& c : network.converters)
