@@ -20,6 +20,8 @@
 namespace {
 
 constexpr FieldRange<double> kStepRange{1.0, 1000.0};      // MW
+// The bus record kind of a slack bus.
+constexpr int kSlackKind = 0;
 constexpr FieldRange<double> kStopRange{0.0, 1000000.0};   // MW; the arrows reach 100000 only
 
 // A number field with its arrows beside it, as high as the field.
@@ -118,6 +120,7 @@ void CDlgTransferCapability::ListBuses() {
         const QString name = record.name ? FromWindows1250(record.name) : QString();
         for (QComboBox* combo : {source_, destination_})
             combo->setItemData(AddSorted(*combo, name), record.key);
+        if (record.kind == kSlackKind) slackKeys_.insert(record.key);
     }
 }
 
@@ -144,6 +147,12 @@ bool CDlgTransferCapability::Validate() {
     }
     if (source_->currentIndex() == destination_->currentIndex()) {
         Message("Source and destination buses should be different!");
+        return false;
+    }
+    for (QComboBox* combo : {source_, destination_}) {
+        if (!slackKeys_.contains(combo->currentData().toInt())) continue;
+        Message(QString("The slack bus %1 cannot be the source or the destination of a transfer!")
+                    .arg(combo->currentText()));
         return false;
     }
     return true;

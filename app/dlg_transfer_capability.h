@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 #include "dialog_base.h"
 #include "network_dialogs.h"
 
@@ -46,6 +48,10 @@ private:
 
     IRecordCursor& cursor_;
     TransferCapabilityChoice choice_;
+    // The keys of slack buses (or of groups holding one): the slack takes up
+    // whatever the network needs, so a transfer to or from it moves nothing
+    // it schedules.
+    std::set<int> slackKeys_;
     int stopEnabled_ = 0;
     int voltageChart_ = 0;
     int angleChart_ = 0;

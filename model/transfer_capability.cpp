@@ -11,6 +11,7 @@
 #include "message_sink.h"
 #include "branch_data.h"
 #include "branch_names.h"
+#include "format_text.h"
 #include "power_system.h"
 #include "scope_exit.h"
 #include "transfer_capability_result.h"
@@ -22,6 +23,9 @@ constexpr double kSmallestStep = 0.1;
 // Steps tried at most: a network that takes every step without a limit
 // and without a maximum transfer would be searched without end.
 constexpr int kMaxSteps = 1000;
+
+// Why the latest step was taken back; none once a step is accepted.
+enum class Refusal { None, Convergence, Rating };
 
 void ReportFailure(IMessageSink* sink, const std::string& text) {
     if (sink) sink->AddMessage(IMessageSink::Failure, text.c_str());
@@ -75,15 +79,19 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
     const bool limited = maximum > 0.0;
     double step = limited && maximum < request.stepMw ? maximum : request.stepMw;
     double transferred = 0.0;
+    Refusal refusal = Refusal::None;
     solver_->Transfer(step);
     for (int tried = 0; tried < kMaxSteps; ++tried) {
-        if (solver_->RunPowerFlow() > 0 && result->CheckAndStore(solved, 1)) {
+        const bool converged = solver_->RunPowerFlow() > 0;
+        if (converged && result->CheckAndStore(solved, 1)) {
+            refusal = Refusal::None;
             transferred += step;
             if (limited && step >= maximum - transferred) {
                 if (maximum <= transferred) break;
                 step = maximum - transferred;
             }
         } else {
+            refusal = converged ? Refusal::Rating : Refusal::Convergence;
             // The last accepted state comes back from set 1.
             solver_->ReadBusState(result.get());
             step /= 2.0;
@@ -101,5 +109,9 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
         ReportFailure(sink_, std::string("Cannot write the transfer capability file '") + file + "'!");
         return nullptr;
     }
+    // The most loaded branch is then not what limits the transfer.
+    if (refusal == Refusal::Convergence && sink_)
+        sink_->AddMessage(IMessageSink::Information,
+                          FormatText("Transfer limited by power-flow convergence at %.3f MW", transferred).c_str());
     return result.release();
 }

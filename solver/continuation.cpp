@@ -313,14 +313,24 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
 // predicted point. After a failed try the step is halved and the state set
 // again from the base point: ten tries, the last one with Newton's own
 // limit switching. Success also needs lambda not below the base load.
+// A last try that fails leaves the controls in the modes it started in, so
+// that a step back to the base point finds them as they were there.
 bool Solver::Correct(Reorder reorder, int& result) {
+    ControlModes modes;
     for (int attempt = 1;; ++attempt) {
         const bool last = attempt == 10;
-        if (last) SetQuietRun(Quiet::Yes, LimitChecks::Due);
+        if (last) {
+            modes.Save(*network_);
+            SetQuietRun(Quiet::Yes, LimitChecks::Due);
+        }
         result = SolvePowerFlow(1, reorder, Refresh::EveryIteration, Loads::Models);
         SetQuietRun(Quiet::Yes, LimitChecks::Done);
         if (result > 0 && lambda_ > -1e-4) return true;
-        if (last) return false;
+        if (last) {
+            modes.Restore(*network_);
+            ClassifyBuses();
+            return false;
+        }
         reorder = Reorder::No;
         ScaleStep(0.5);
         ApplyPredictor(StepAnswer::Overshoot);

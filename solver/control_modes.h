@@ -7,11 +7,15 @@
 #include "network.h"
 
 // What the limit checks switch on the network's controls: each bus's code,
-// control and held voltage or reactive power, the transformers' codes, the
-// counts of controlled buses, and each converter's control codes with the
-// references and ratio limits its switching holds to; kept in list order
-// so that a point of the curve comes back with the modes it was solved in.
-// The network must keep its lists; the caller classifies the buses again.
+// control and held voltage or reactive power, the step of each switched
+// bank with the susceptance it puts in, the transformers' codes, the counts
+// of controlled buses and regulating transformers, each converter's control
+// codes with the references and ratio limits its switching holds to, and
+// the modes of the SVCs, TCSCs and STATCOMs with what a TCSC's mode holds;
+// kept in list order so that a saved point comes back with the modes it
+// was solved in. The values the modes hold at their limits are the state
+// (NetworkSnapshot). The network must keep its lists; the caller
+// classifies the buses again.
 class ControlModes {
 public:
     void Save(const Network& network);
@@ -22,17 +26,26 @@ private:
         std::string code;
         char control;
         bool voltageFree;
-        double voltageTarget, scheduledQ, equivalentB;
-        int regulatingGeneratorCount;
+        double voltageTarget, scheduledQ, equivalentB, shuntB;
+        int regulatingGeneratorCount, bankStep;
     };
     std::vector<BusModes> buses_;
     struct ConverterModes {
         std::array<std::string, 2> modes;
         double vdReference, alphaReference, gammaReference, minTap, maxTap;
     };
+    struct TcscModes {
+        std::string code;
+        double susceptanceTarget;
+    };
     std::vector<std::string> branchCodes_;
     std::vector<ConverterModes> converters_;
+    std::vector<std::string> svcCodes_;
+    std::vector<TcscModes> tcscs_;
+    std::vector<std::string> statcomCodes_;
     int generatorBusCount_ = 0;
     int bankBusCount_ = 0;
     int zBusCount_ = 0;
+    int regulatingCount_ = 0;
+    int voltageRegulatingCount_ = 0;
 };

@@ -509,6 +509,14 @@ bool Solver::ReadBusState(IRecordCursor* state) {
             return false;
         records.push_back(record);
     }
+    transferPending_ = false;
+    // The state the latest transfer started from comes back whole: the
+    // records carry no control's mode, no tap and no device.
+    if (acceptedState_.HandedBackBy(records, base)) {
+        acceptedState_.Restore(*network_);
+        ClassifyBuses();
+        return true;
+    }
     bool read = false;
     std::size_t next = 0;
     for (const auto& owned : network_->buses) {

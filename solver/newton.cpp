@@ -28,6 +28,7 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
     int i = first;
     for (; i <= last; ++i) {
         if (norm <= tolerance_ && !force) {
+            if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
             if (rescale) RescaleLoadModels();
             // The matrix may hold the Jacobian of the solution: a tangent
             // taken there next can use it.
@@ -70,6 +71,7 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
                        diagnostics_);
         return FailPowerFlow(-i, rescale);
     }
+    if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
     if (rescale) RescaleLoadModels();
     return i;
 }
@@ -267,6 +269,24 @@ void Solver::SetQuietRun(Quiet quiet, LimitChecks limitChecks) {
 // A state at which a device has no value: said, then failed as any solve.
 int Solver::FailEvaluation(int quietResult, bool rescale) {
     if (!quiet_) std::fprintf(diagnostics_, "%s\n", hvdcFault_.c_str());
+    return FailPowerFlow(quietResult, rescale);
+}
+
+bool Solver::ConvergedWithoutHeldVoltage() const {
+    return !continuation_ && !extendedRows_ && !SomeVoltageHeld();
+}
+
+// With every generator and every other voltage control at a limit, Newton's
+// method may settle on a solution of the remaining equations far from any
+// operating point (voltages of several p.u.): that is no solution.
+int Solver::FailWithoutHeldVoltage(int quietResult, bool rescale) {
+    if (!quiet_) {
+        const char* text =
+            "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and "
+            "every other voltage control being at a limit";
+        std::fprintf(diagnostics_, "%s\n", text);
+        if (sink_) sink_->AddMessage(IMessageSink::Failure, text);
+    }
     return FailPowerFlow(quietResult, rescale);
 }
 

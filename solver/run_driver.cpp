@@ -106,6 +106,7 @@ void Solver::PrepareRun(int count, const char* const* items, int mode) {
 int Solver::RunPowerFlow() {
     return Guarded(0, [&] {
         if (!network_ || failed_) return 0;
+        transferPending_ = false;
         lambda_ = 0.0;
         ReleaseMatrix();
         NumberVariables();

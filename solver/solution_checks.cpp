@@ -36,6 +36,23 @@ bool Solver::SolutionFinite() const {
     return true;
 }
 
+// A generator (the slack included), a "Z" bus, a bus at a voltage limit, a
+// regulating transformer, generators holding a remote bus, a voltage held as
+// the load parameter; an SVC or a STATCOM holding its controlled bus; a
+// converter holding its DC voltage.
+bool Solver::SomeVoltageHeld() const {
+    const Network& network = *network_;
+    for (const auto& bus : network.buses)
+        if (!HoldsVoltage(bus->voltageColumn)) return true;
+    for (const auto& svc : network.svcs)
+        if (svc->controlCode == "AL") return true;
+    for (const auto& statcom : network.statcoms)
+        if (statcom->controlCode == "PW" || statcom->controlCode == "AL") return true;
+    for (const auto& converter : network.converters)
+        if (converter->Holds("VD")) return true;
+    return false;
+}
+
 // Ends the run before a result that is not finite goes anywhere.
 void Solver::RequireFiniteSolution() {
     if (SolutionFinite()) return;

@@ -74,6 +74,8 @@ void Solver::ReleaseNetwork() {
     namedContinuationBus_ = nullptr;
     transferSource_ = nullptr;
     transferSink_ = nullptr;
+    acceptedState_.Forget();
+    transferPending_ = false;
     recordBuses_.Clear();
     SetContinuation(Continuation::Off);
     curve_.switchCandidate = curve_.busOfInterest = nullptr;

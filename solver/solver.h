@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "accepted_state.h"
 #include "continuation_state.h"
 #include "bus_number_table.h"
 #include "control_modes.h"
@@ -249,6 +250,9 @@ public:
     // Checks of a solution before it is handed on, and the warnings of a
     // run (to the host's sink, or the diagnostics of a file run).
     bool SolutionFinite() const;
+    // Whether anything holds a voltage magnitude at its value, which a
+    // power flow needs for a solution that a network can be in.
+    bool SomeVoltageHeld() const;
     void RequireFiniteSolution();
     void ReportImplausibleVoltages();
     void Warn(const std::string& text);
@@ -359,6 +363,10 @@ private:
     void ApplyStep(double factor, Trial trial);
     bool SwitchControlsAtLimits(bool& force);
     int FailPowerFlow(int quietResult, bool rescale);
+    // A power flow from a start (not a point the continuation traces, nor
+    // the collapse's extended system) that converged with no voltage held.
+    bool ConvergedWithoutHeldVoltage() const;
+    int FailWithoutHeldVoltage(int quietResult, bool rescale);
     int FailEvaluation(int quietResult, bool rescale);
     int variableCount_ = 0;               // unknowns of the buses and devices
     int matrixOrder_ = 0;                 // with the continuation or collapse rows
@@ -511,6 +519,12 @@ public:
 private:
     NetBus* transferSource_ = nullptr;
     NetBus* transferSink_ = nullptr;
+    // The state the latest transfer step started from, which the host
+    // accepted: a failed step goes back to it whole, controls included,
+    // when the host hands it back (ReadBusState). A step is pending from
+    // its first Transfer until it is solved or taken back.
+    AcceptedState acceptedState_;
+    bool transferPending_ = false;
     int busVariableCount_ = 0;
 public:
     // The Jacobian of the bus equations at the present state with every load

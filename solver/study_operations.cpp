@@ -21,6 +21,12 @@ void Solver::AddLoadDirection(double dP, double dQ) {
 // Nothing without both buses.
 void Solver::Transfer(double mw) {
     if (!transferSource_ || !transferSink_ || failed_) return;
+    // The host moves power only from a state it accepted.
+    if (!transferPending_) {
+        DeviceValues(deviceValues_);
+        acceptedState_.Save(*network_, deviceValues_);
+        transferPending_ = true;
+    }
     const double step = mw * 0.01;
     // The generation the next solve starts from moves too, so that its
     // first mismatch already sees both ends of the transfer.

@@ -146,6 +146,25 @@ TEST_F(TransferCapabilityTest, OkRefusesTooFewBusesOneBusTwiceAndStepsOrStopsOut
     }
 }
 
+// The slack takes up whatever the network needs: a transfer to or from it
+// would move nothing the study schedules.
+TEST_F(TransferCapabilityTest, OkRefusesTheSlackAsSourceOrDestinationNamingIt) {
+    AddBuses();
+    const struct {
+        int source, destination;  // items of "A" (the slack), "a", "b", "BusGroup 0"
+    } pairs[] = {{0, 2}, {2, 0}};
+    for (const auto& pair : pairs) {
+        prompts.prompts.clear();
+        auto dialog = Dialog();
+        Find<QComboBox>(*dialog, CDlgTransferCapability::kSourceId).setCurrentIndex(pair.source);
+        Find<QComboBox>(*dialog, CDlgTransferCapability::kDestinationId).setCurrentIndex(pair.destination);
+        dialog->accept();
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text, "The slack bus A cannot be the source or the destination of a transfer!");
+    }
+}
+
 TEST(TransferCapabilityResults, ShowsTheCallersTextsAndCreateReportAccepts) {
     ScriptedPromptService prompts;
     // "Šid" in the single-byte code page the model keeps names in.

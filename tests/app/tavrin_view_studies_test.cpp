@@ -506,7 +506,8 @@ TEST_F(NetworkStudies, ABusGroupIsStudiedUnderItsStudyName) {
 // --- The program's own dialogs ---
 
 // F7 with the program's dialog: the closed breaker's group is listed in
-// place of its buses, and the study runs from the slack to it.
+// place of its buses, and the study runs from the middle bus to it (the
+// dialog refuses the slack).
 TEST_F(NetworkStudies, TheTransferDialogRunsTheStudyBetweenABusGroupAndABus) {
     ThreeBusNetwork network;
     Bus& east = network.net.AddBus("East", 20.0, 1.0);
@@ -518,7 +519,7 @@ TEST_F(NetworkStudies, TheTransferDialogRunsTheStudyBetweenABusGroupAndABus) {
         auto& source = *FindControl<QComboBox>(dialog, CDlgTransferCapability::kSourceId);
         auto& destination = *FindControl<QComboBox>(dialog, CDlgTransferCapability::kDestinationId);
         for (int i = 0; i < source.count(); ++i) listed << source.itemText(i);
-        source.setCurrentIndex(source.findText("North"));
+        source.setCurrentIndex(source.findText("Middle bus of the long valley"));
         destination.setCurrentIndex(destination.findText("BusGroup 0"));
         dialog.accept();
     });
@@ -533,7 +534,7 @@ TEST_F(NetworkStudies, TheTransferDialogRunsTheStudyBetweenABusGroupAndABus) {
     Run(Command::TransferCapability);
     EXPECT_EQ(listed, (QStringList{"BusGroup 0", "Middle bus of the long valley", "North"}));
     EXPECT_EQ(Progress().back(), (Message{0, "Available transfer capability problem successfully solved!"}));
-    EXPECT_EQ(results[CDlgTransferCapabilityResults::kSourceId], "North");
+    EXPECT_EQ(results[CDlgTransferCapabilityResults::kSourceId], "Middle bus of the long valley");
     EXPECT_EQ(results[CDlgTransferCapabilityResults::kDestinationId], "BusGroup 0");
     // The transfer in MW to three places, the unnamed transformer by its
     // ends, its load factor in percent to two.

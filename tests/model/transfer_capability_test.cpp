@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "branch_ratings.h"
 #include "cdf_model.h"
+#include "document_model.h"
+#include "element_type.h"
 #include "generator.h"
 #include "graph_rows.h"
 #include "load.h"
@@ -19,6 +26,7 @@
 #include "scratch_folder.h"
 #include "sensitivity_file.h"
 #include "solver_double.h"
+#include "solver_interface.h"
 #include "transfer_capability_result.h"
 
 namespace {
@@ -143,11 +151,12 @@ TEST(TransferCapability, AFailedStepIsUndoneAndHalved) {
         double divergesAbove;  // MW
         double transferred;
         int solves;
+        const char* why;  // the information that the search ends with, if any
     } cases[] = {
         // 20, 40, (60), (50), 45, (50), (47.5), (46.25), (45.625), (45.3125), (45.156)
-        {"rating", 45.0, std::numeric_limits<double>::infinity(), 45.0, 11},
+        {"rating", 45.0, std::numeric_limits<double>::infinity(), 45.0, 11, nullptr},
         // 20, (40), 30, (40), (35), (32.5), (31.25), (30.625), (30.3125), (30.156)
-        {"divergence", 0.0, 30.0, 30.0, 10},
+        {"divergence", 0.0, 30.0, 30.0, 10, "Transfer limited by power-flow convergence at 30.000 MW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,6 +170,15 @@ TEST(TransferCapability, AFailedStepIsUndoneAndHalved) {
         // Set 1 holds the last accepted case.
         EXPECT_EQ(result->Branches(1)[0].currentFrom, c.transferred);
         EXPECT_EQ(result->Branches(0)[0].currentFrom, 0.0);
+        // The most loaded branch does not limit a search that ends on a
+        // flow that no longer converges: the message window says so.
+        if (c.why) {
+            ASSERT_EQ(study.sink.messages.size(), 1u);
+            EXPECT_EQ(study.sink.messages[0].level, IMessageSink::Information);
+            EXPECT_EQ(study.sink.messages[0].text, c.why);
+        } else {
+            EXPECT_TRUE(study.sink.messages.empty());
+        }
     }
 }
 
@@ -294,6 +312,127 @@ TEST(TransferCapability, TheIeee14BusCaseStopsAtTheFirstLimit) {
     EXPECT_TRUE(loading.crLf);
     EXPECT_TRUE(loading.Find(SensitivityFile::RowName(*drawn.model().GetNameOfKey(result->GetCriticalKey()))));
     EXPECT_EQ(ReadGraphRows(voltageFile).rows.size(), 14u);
+}
+
+// The 14-bus sample as the program ships it, its generators (the slack
+// among them) with their reactive limits, every line rated 1000 A and every
+// transformer 1000 MVA.
+class RatedSample {
+public:
+    RatedSample() {
+        std::ifstream file(EXAMPLES_DIR "/ieee14.pf", std::ios::binary);
+        model.Load({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+        for (const auto& [key, element] : model->List(PowerSystem::kLines).Entries())
+            element->GetValues()[BranchData::kRating] = 1000.0;
+    }
+    int BusKey(int number) const {
+        const std::string name = "Bus " + std::to_string(number);
+        for (const auto& [key, element] : model->List(PowerSystem::kBuses).Entries())
+            if (element->GetName() == name) return key;
+        ADD_FAILURE() << "no " << name;
+        return 0;
+    }
+
+    // A plain power flow of the sample with `mw` more generation at the
+    // source and as much more constant-power load at the sink, solved from
+    // the sample's own start: the loading of its most loaded branch in
+    // percent of the rating, or none when it does not converge.
+    std::optional<double> MostLoaded(int sourceKey, int sinkKey, double mw) {
+        IRecordCursor& sample = *model->GetRecordCursor();
+        sample.SetGroupBuses(true);
+        MemoryRecordCursor records;
+        records.CopyFrom(sample);
+        for (BusRecord& bus : records.buses) {
+            if (bus.key == sourceKey) bus.generationP += mw;
+            if (bus.key == sinkKey) {
+                bus.loadP += mw;
+                bus.direction[0] += mw;
+            }
+        }
+        ISolver* solver = createPSSolver();
+        solver->SetIterationLimit(100);
+        solver->SetTolerance(1e-5);
+        std::optional<double> loading;
+        if (solver->Attach(&records, nullptr, 0) == 1) {
+            MemoryRecordCursor solved;
+            solved.CopyFrom(*solver->GetResultCursor());
+            loading = 0.0;
+            for (const BranchRecord& branch : solved.branches) {
+                const double flow = branch.kind == BranchRecord::Line
+                                        ? std::max(branch.currentFrom, branch.currentTo)
+                                        : std::max(std::hypot(branch.pFrom, branch.qFrom), std::hypot(branch.pTo, branch.qTo));
+                loading = std::max(*loading, flow / 1000.0 * 100.0);
+            }
+        }
+        solver->Release();
+        return loading;
+    }
+
+    DocumentModel model;
+};
+
+// The study against plain power flows of the sample: its answer T is a
+// transfer the network carries within 1.001 times every rating, with the
+// loading the study reports, and (unless the study was stopped at its
+// maximum) T + 0.25 MW is not. The generators reach their reactive limits
+// on the way, and a step that fails must not leave one stuck at a limit.
+// Plain power flows of 6 -> 4 converge up to 217.75 MW (90.72 %), not at
+// 218 MW: there the study's steps, solved to 1e-3 p.u., pass the last
+// solution by less than their resolution, and the check moves back by it.
+TEST(TransferCapability, TheSampleUnderReactiveLimitsMatchesPlainPowerFlows) {
+    struct Case {
+        const char* what;
+        int source, sink;      // bus numbers
+        double step, maximum;  // MW
+        double lowest, highest;
+        const char* critical;  // its ends, when the case names it
+        double checkedBelow;   // MW below T where the plain power flow is checked
+    };
+    const double unbounded = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        // Plain power flows carry 70.35 MW (line 7-9 at 100.06 %), not 70.40.
+        {"2 -> 14", 2, 14, 10.0, 0.0, 70.15, 70.40, "Bus 7-Bus 9", 0.0},
+        // Plain power flows converge within the ratings at 211 and 215 MW.
+        {"6 -> 4", 6, 4, 10.0, 0.0, 211.0, unbounded, nullptr, 0.5},
+        {"2 -> 14 up to 30 MW", 2, 14, 20.0, 30.0, 30.0, 30.0, nullptr, 0.0},
+        {"3 -> 10 up to 30 MW", 3, 10, 20.0, 30.0, 30.0, 30.0, nullptr, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RatedSample sample;
+        TransferCapabilityRequest request;
+        request.sourceKey = sample.BusKey(c.source);
+        request.destinationKey = sample.BusKey(c.sink);
+        request.stepMw = c.step;
+        request.maximumTransferMw = c.maximum;
+        ResultHandle result(sample.model->TransferCapability(request));
+        ASSERT_TRUE(result);
+        const double transferred = result->GetTransferred();
+        EXPECT_GE(transferred, c.lowest);
+        EXPECT_LE(transferred, c.highest);
+        if (c.critical) {
+            const TransferCapabilityResult::BranchRow* critical = nullptr;
+            for (const auto& row : result->Branches(1))
+                if (row.key == result->GetCriticalKey()) critical = &row;
+            ASSERT_TRUE(critical);
+            std::array<std::string, 2> ends = critical->names.ends;
+            std::sort(ends.begin(), ends.end());
+            EXPECT_EQ(ends[0] + "-" + ends[1], c.critical);
+        }
+
+        const std::optional<double> checked =
+            sample.MostLoaded(request.sourceKey, request.destinationKey, transferred - c.checkedBelow);
+        ASSERT_TRUE(checked);
+        EXPECT_LE(*checked, 100.1);
+        // The study solves its steps to 1e-3 p.u., the plain power flow to 1e-5.
+        if (c.checkedBelow == 0.0) {
+            EXPECT_NEAR(result->GetMaximumLoading(), *checked, 0.1);
+        }
+        if (c.maximum > 0.0) continue;
+        const std::optional<double> beyond =
+            sample.MostLoaded(request.sourceKey, request.destinationKey, transferred + 0.25);
+        EXPECT_TRUE(!beyond || *beyond > 100.1) << *beyond;
+    }
 }
 
 }  // namespace

@@ -88,4 +88,42 @@ TEST(ControlModes, BringsBackTheRegulatingGeneratorCountWithoutMakingNewRecords)
     EXPECT_FALSE(net.load->HasExtras());
 }
 
+// Everything the limit checks switch comes back: a bank's step with the
+// susceptance it put in, the devices' modes (with what a TCSC's mode holds)
+// and the counts of what still regulates.
+TEST(ControlModes, BringsBackBanksDevicesAndTheCountsOfRegulation) {
+    SmallNetwork net;
+    NetBus& bank = *net.load;
+    bank.EditExtras().bankSteps = {0.1, 0.05, 0.05};
+    bank.EditExtras().bankStep = 1;
+    bank.shuntB = 0.15;
+    NetSvc& svc = *net.network.svcs.AddBack();
+    NetTcsc& tcsc = *net.network.tcscs.AddBack();
+    tcsc.controlCode = "P";
+    NetStatcom& statcom = *net.network.statcoms.AddBack();
+    net.network.regulatingCount = 1;
+    net.network.voltageRegulatingCount = 2;
+    ControlModes modes;
+    modes.Save(net.network);
+
+    bank.EditExtras().bankStep = 2;
+    bank.shuntB = 0.2;
+    svc.controlCode = "MX";
+    tcsc.controlCode = "X";
+    tcsc.susceptanceTarget = 3.0;
+    statcom.controlCode = "MN";
+    net.network.regulatingCount = 0;
+    net.network.voltageRegulatingCount = 1;
+    modes.Restore(net.network);
+
+    EXPECT_EQ(bank.extras().bankStep, 1);
+    EXPECT_DOUBLE_EQ(bank.shuntB, 0.15);
+    EXPECT_EQ(svc.controlCode, "AL");
+    EXPECT_EQ(tcsc.controlCode, "P");
+    EXPECT_DOUBLE_EQ(tcsc.susceptanceTarget, 0.0);
+    EXPECT_EQ(statcom.controlCode, "PW");
+    EXPECT_EQ(net.network.regulatingCount, 1);
+    EXPECT_EQ(net.network.voltageRegulatingCount, 2);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "case_file_run.h"
+#include "cdf_host_records.h"
 #include "ieee_case_text.h"
 #include "memory_record_cursor.h"
 #include "recording_message_sink.h"
@@ -186,6 +187,57 @@ TEST(RunDriver, NothingIsWrittenFromAStateThatIsNotFinite) {
     EXPECT_EQ(solver->WriteIeeeCdf((folder / "case.cdf").c_str(), 0), 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "case.cdf"));
     EXPECT_EQ(solver->RunPowerFlow(), 0);
+}
+
+// Every load of the 14-bus case grown by `lambda` times its base, with the
+// generators' reactive limits (the slack's too). Far past the nose every
+// generator sits at a limit, nothing holds a voltage, and Newton's method
+// settles on voltages of several p.u. that no network can have: the run
+// fails, saying why. Nearer the nose the flow fails as it did.
+TEST(RunDriver, APowerFlowInWhichNoBusHoldsItsVoltageFails) {
+    const char* noVoltageHeld =
+        "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and every "
+        "other voltage control being at a limit";
+    ScratchFolder folder("run_driver_no_voltage_held");
+    auto path = [&](const std::string& name) { return (folder / name).string(); };
+    // Bus, name, dispatch factor, load P and Q directions (p.u.), Pmax.
+    WriteFileText(folder / "loads.k",
+                  "2 0 0 0.217 0.127 0\n3 0 0 0.942 0.19 0\n4 0 0 0.478 -0.039 0\n5 0 0 0.076 0.016 0\n"
+                  "6 0 0 0.112 0.075 0\n9 0 0 0.295 0.166 0\n10 0 0 0.09 0.058 0\n11 0 0 0.035 0.018 0\n"
+                  "12 0 0 0.061 0.016 0\n13 0 0 0.135 0.058 0\n14 0 0 0.149 0.05 0\n");
+    const struct {
+        const char* lambda;
+        const char* message;
+    } cases[] = {{"15", noVoltageHeld}, {"1", "Newton's method did not converge"}, {"0.5", "Newton's method did not converge"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lambda);
+        SolverHandle solver;
+        RunArguments run({"-I", TestDataPath("case14.cdf"), path("out.txt"), "-K" + path("loads.k"),
+                          std::string("-L") + c.lambda, "-l" + path("messages.txt")});
+        EXPECT_EQ(solver->Main(run.Count(), run.Items(), 0), 0);
+        EXPECT_NE(FileText(folder / "messages.txt").find(c.message), std::string::npos) << FileText(folder / "messages.txt");
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.txt"));
+    }
+
+    // A host run tells its message window why, as its one failure (after
+    // the generators' recoveries on the way, as warnings).
+    CdfConversion conversion;
+    conversion.reactiveLimits = true;
+    HostNetwork network = LoadCdfAsHostRecords(TestDataPath("case14.cdf"), conversion);
+    MemoryRecordCursor records;
+    for (BusRecord bus : network.buses) {
+        for (double* load : {&bus.loadP, &bus.loadQ, &bus.direction[0], &bus.direction[3]}) *load *= 16.0;
+        records.buses.push_back(bus);
+    }
+    records.branches = network.branches;
+    RecordingMessageSink sink;
+    SolverHandle solver;
+    EXPECT_EQ(solver->Attach(&records, &sink, 0), 0);
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().level, IMessageSink::Failure);
+    EXPECT_EQ(sink.messages.back().text, noVoltageHeld);
+    for (std::size_t i = 0; i + 1 < sink.messages.size(); ++i)
+        EXPECT_EQ(sink.messages[i].level, IMessageSink::Warning) << sink.messages[i].text;
 }
 
 }  // namespace

@@ -10,6 +10,13 @@
 namespace {
 
 constexpr double kRadiansPerDegree = 3.141592654 / 180.0;
+// Generator 2 of the three-bus network absorbs 11.17 Mvar with 10 MW moved
+// to bus 3; beyond 40 MW it gives less, and from 130 MW on it supplies
+// Mvar (5.34 at 150 MW). Limited to 5 Mvar, it holds its voltage at 10 MW
+// and meets its limit 140 MW further on.
+constexpr double kGeneratorMaxQ = 5.0;
+constexpr double kGeneratorMinQ = -50.0;
+constexpr double kStepToTheLimit = 140.0;
 
 // Every bus of `solved` has the voltage and angle of the same bus in
 // `expected`, and the same load and generation.
@@ -109,6 +116,53 @@ TEST(StudyOperations, BusStateUndoesAFailedTransferStep) {
     MemoryRecordCursor expected;
     SolveWithTransfer(expected, 15.0);
     ExpectSameState(solved, expected);
+}
+
+// A step that drives a generator to its reactive limit (converged but
+// refused by the host, or not converged at all) is taken back: the accepted
+// state comes back with its controls, so that the generator holds its
+// voltage target again and a solve from there is the accepted solve.
+TEST(StudyOperations, BusStateBringsBackTheControlsOfTheAcceptedState) {
+    struct Case {
+        const char* what;
+        double failedStep;  // MW
+        bool converges;
+    };
+    const Case cases[] = {{"refused", kStepToTheLimit, true}, {"diverged", 300.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryRecordCursor records;
+        AddThreeBusNetwork(records);
+        BusRecord& limited = records.buses[1];
+        limited.kind = 4;
+        limited.maxQ = kGeneratorMaxQ;
+        limited.minQ = kGeneratorMinQ;
+        SolverHandle solver;
+        ASSERT_EQ(solver->Attach(&records, nullptr, 0), 1);
+        solver->SetIterationLimit(50);
+        solver->SetTolerance(1e-11);
+        ASSERT_EQ(solver->SelectTransferBuses(BusKey(2), BusKey(3)), 1);
+        solver->Transfer(10.0);
+        ASSERT_GT(solver->RunPowerFlow(), 0);
+        MemoryRecordCursor accepted;
+        accepted.CopyFrom(*solver->GetResultCursor());
+        const NetBus& generator = *solver->FindBus(2);
+        ASSERT_EQ(generator.control, 'V');
+
+        solver->Transfer(c.failedStep);
+        EXPECT_EQ(solver->RunPowerFlow() > 0, c.converges);
+        ASSERT_EQ(generator.control, 'Q');
+        EXPECT_TRUE(solver->ReadBusState(&accepted));
+        EXPECT_EQ(generator.control, 'V');
+        EXPECT_EQ(generator.voltage, 1.01);
+        ASSERT_GT(solver->RunPowerFlow(), 0);
+        EXPECT_EQ(generator.control, 'V');
+        EXPECT_EQ(generator.voltage, 1.01);
+        MemoryRecordCursor solved;
+        solved.CopyFrom(*solver->GetResultCursor());
+        ExpectSameState(solved, accepted);
+        EXPECT_NEAR(RecordOf(solved, BusKey(2)).generationQ, RecordOf(accepted, BusKey(2)).generationQ, 1e-7);
+    }
 }
 
 TEST(StudyOperations, LoadDirectionMovesTheSolvedState) {
