@@ -144,6 +144,8 @@ void RemoteSolverLink::Carry(std::vector<RemoteAction> actions) {
         Carry(action);
         if (connection_ != connection) return;
     }
+    // The result lines of one block are told about together.
+    if (remoteDocument_ != nullptr) remoteDocument_->EndResultBlock();
 }
 
 void RemoteSolverLink::Carry(RemoteAction& action) {
@@ -166,7 +168,11 @@ void RemoteSolverLink::Carry(RemoteAction& action) {
 }
 
 void RemoteSolverLink::OpenRemoteDocument() {
-    file_.Finish();
+    // A network the disk did not take whole is not opened.
+    if (!file_.Finish()) {
+        Tell(kCannotWriteFile);
+        return Close();
+    }
     const unsigned connection = connection_;
     // A document that cannot be read has told the user why; without it
     // there is nothing to apply the results to.
