@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "bounded_move.h"
 #include "element_interface.h"
 #include "element_key.h"
 #include "element_type.h"
@@ -298,9 +299,9 @@ bool PowerSystem::HandleKey(int key, int count) {
     if (toolState_ == kDrawingNodes) return key == kKeyEscape && CancelNodeDrawing();
     if (!editMode_ || !HasSelection()) return false;
     if (key == kKeyDelete) return DeleteSelected();
-    const int step = gridStep_ > 0 ? gridStep_ : 1;
-    int dx = 0;
-    int dy = 0;
+    const long long step = gridStep_ > 0 ? gridStep_ : 1;
+    long long dx = 0;
+    long long dy = 0;
     switch (key) {
         case kKeyLeft: dx = -step * duplicationHorizontal_; break;
         case kKeyRight: dx = step * duplicationHorizontal_; break;
@@ -308,13 +309,16 @@ bool PowerSystem::HandleKey(int key, int count) {
         case kKeyDown: dy = step * duplicationVertical_; break;
         default: return false;
     }
-    if (count >= 1) {
-        // A held key moves in long strides; the view redraws once at the end.
-        const int stride = (duplicationLongMove_ - 1) * count;
-        MoveSelection(dx * stride, dy * stride, true);
-    } else {
-        MoveSelection(dx, dy, false);
+    // A held key moves in long strides; the view redraws once at the end.
+    const bool held = count >= 1;
+    if (held) {
+        const long long stride = BoundedProduct(static_cast<long long>(duplicationLongMove_) - 1, count);
+        dx = BoundedProduct(dx, stride);
+        dy = BoundedProduct(dy, stride);
     }
+    // The selection stays within the diagram's coordinates.
+    const Point offset = BoundedMove(selection_.GetBoundingRect(), dx, dy);
+    MoveSelection(offset.x, offset.y, held);
     return true;
 }
 
