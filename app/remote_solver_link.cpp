@@ -144,7 +144,13 @@ void RemoteSolverLink::Carry(std::vector<RemoteAction> actions) {
         Carry(action);
         if (connection_ != connection) return;
     }
-    // The result lines of one block are told about together.
+    EndResultBlock();
+}
+
+// The result lines read since the last block's end are told about
+// together: at the end of each block, and before a message or the end of
+// the connection, so that they come first.
+void RemoteSolverLink::EndResultBlock() {
     if (remoteDocument_ != nullptr) remoteDocument_->EndResultBlock();
 }
 
@@ -162,8 +168,12 @@ void RemoteSolverLink::Carry(RemoteAction& action) {
         case RemoteAction::Kind::ResultLine:
             if (remoteDocument_ != nullptr) remoteDocument_->ReadResultLine(action.bytes);
             return;
-        case RemoteAction::Kind::Message: return Tell(QString::fromLatin1(action.bytes));
-        case RemoteAction::Kind::Close: return Close();
+        case RemoteAction::Kind::Message:
+            EndResultBlock();
+            return Tell(QString::fromLatin1(action.bytes));
+        case RemoteAction::Kind::Close:
+            EndResultBlock();
+            return Close();
     }
 }
 
