@@ -24,7 +24,7 @@ struct StatementResult {
 // take a few million steps at most, on networks of thousands of buses with
 // hundreds of saved cases).
 inline constexpr std::size_t kMostRowsKept = 100'000;
-inline constexpr long long kMostStatementSteps = 100'000'000;
+inline constexpr long long kMostStatementSteps = 50'000'000;
 
 // Prepares exactly one SQL statement, binds `parameters` to ?1, ?2, ... in
 // order (their count must match the statement's), runs it to the end and

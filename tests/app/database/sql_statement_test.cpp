@@ -59,7 +59,7 @@ TEST_F(BoundedStatements, AQueryAnsweringMoreRowsThanTheBoundFailsKeepingNone) {
 }
 
 TEST_F(BoundedStatements, AnEndlessQueryIsStoppedAndNamedAndTheDatabaseStaysOpen) {
-    const std::string stopped = "Description = the statement ran past 100000000 steps and was stopped\n";
+    const std::string stopped = "Description = the statement ran past 50000000 steps and was stopped\n";
     CADORecordset rows(&database_);
     EXPECT_FALSE(rows.Open(kEndlessQuery));
     EXPECT_EQ(rows.GetLastError().rfind("Query = " + std::string(kEndlessQuery) + "\n", 0), 0u);
