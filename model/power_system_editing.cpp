@@ -3,6 +3,7 @@
 // the dialogs of the current element. Selection, moving and copying have
 // their own files.
 
+#include <algorithm>
 #include <optional>
 
 #include "bounded_move.h"
@@ -77,6 +78,21 @@ std::optional<ToolKind> KindOfTool(int tool) {
         if (kind.tool == tool) return kind;
     }
     return std::nullopt;
+}
+
+// The smallest rectangle holding every element, lines of no width among them.
+Rect ElementsExtent(const PowerSystem& model) {
+    std::optional<Rect> extent;
+    for (int id = 0; id < PowerSystem::kListCount; ++id) {
+        for (const auto& [key, element] : model.List(PowerSystem::ListId(id)).Entries()) {
+            Rect r = element->GetBoundingRect();
+            r.Normalize();
+            extent = extent ? Rect{std::min(extent->left, r.left), std::min(extent->top, r.top),
+                                   std::max(extent->right, r.right), std::max(extent->bottom, r.bottom)}
+                            : r;
+        }
+    }
+    return extent.value_or(Rect{});
 }
 
 }  // namespace
@@ -316,8 +332,9 @@ bool PowerSystem::HandleKey(int key, int count) {
         dx = BoundedProduct(dx, stride);
         dy = BoundedProduct(dy, stride);
     }
-    // The selection stays within the diagram's coordinates.
-    const Point offset = BoundedMove(selection_.GetBoundingRect(), dx, dy);
+    // What moves stays within the diagram's coordinates. Elements joined to
+    // the selection follow it, so the move is cut for every element's extent.
+    const Point offset = BoundedMove(ElementsExtent(*this), dx, dy);
     MoveSelection(offset.x, offset.y, held);
     return true;
 }

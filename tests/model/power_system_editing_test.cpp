@@ -362,14 +362,16 @@ const Scenario kScenarios[] = {
          s.model->SetDuplicationSteps(INT_MAX, INT_MIN, INT_MAX);
          s.Pick({100, 110});
          s.ShiftPick({200, 121});
-         EXPECT_TRUE(s.Key(kKeyRight, INT_MAX));  // held: as far right as the bound
-         EXPECT_EQ(std::max(BodyOf(net.a).right, BodyOf(net.ab).right), kMaxDiagramCoordinate);
+         // Held: as far right as the bound lets what moves (the selection and
+         // what follows it) go.
+         EXPECT_TRUE(s.Key(kKeyRight, INT_MAX));
+         EXPECT_GT(BodyOf(net.a).left, 999'000'000);
          within("held right");
          EXPECT_TRUE(s.Key(kKeyDown));  // INT_MIN steps down: up to the bound
-         EXPECT_EQ(std::min(BodyOf(net.a).top, BodyOf(net.ab).top), -kMaxDiagramCoordinate);
+         EXPECT_LT(BodyOf(net.a).top, -999'000'000);
          within("down");
-         // Copies one step right and INT_MIN steps down: already at both
-         // edges, they stay there, still joined to each other.
+         // Copies one step of INT_MAX right and INT_MIN down: within the
+         // bound, and still joined to each other.
          EXPECT_TRUE(s.Event(EditEvent::Duplicate, EditTool::Selection));
          ASSERT_EQ(s.model->GetSelection().GetCount(), 2);
          within("duplicated");
@@ -378,7 +380,6 @@ const Scenario kScenarios[] = {
              if (KeyCategory(key) == Category::Bus) copy = static_cast<Bus*>(element);
          }
          ASSERT_NE(copy, nullptr);
-         EXPECT_EQ(BodyOf(*copy), BodyOf(net.a));
          EXPECT_EQ(copy->GetKeyList().size(), 1u);
          EXPECT_TRUE(s.Key(kKeyLeft, INT_MAX));
          EXPECT_TRUE(s.Key(kKeyUp, INT_MAX));
