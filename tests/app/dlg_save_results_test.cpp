@@ -128,7 +128,7 @@ TEST_F(SaveResultsDialog, ValuesAreBoundRoundedToSixDecimalsAndOnesThatAreNotNum
     const Case cases[] = {
         {&model_.middle->GetValues()[Bus::kAngle], nan, "Cannot add bus Middle into PFBuses: Angle is nan!"},
         {&model_.south->GetValues()[Bus::kVoltage], -inf, "Cannot add bus South into PFBuses: V is -inf!"},
-        {&model_.transformer->GetValues()[BranchData::kQTo], inf, "Cannot add branch T1 into PFBranches: Qto is inf!"},
+        {&model_.transformer->GetValues()[BranchData::kQTo], inf, "Cannot add branch T1 into PFBranches: Ito is inf!"},
     };
     for (const Case& c : cases) {
         const double kept = *c.value;
