@@ -8,14 +8,11 @@
 #include "bmp_file.h"
 #include "emf_drawing_context.h"
 #include "model_interface.h"
+#include "picture_size_limit.h"
 #include "qt_drawing_context.h"
 #include "replacement_file.h"
 
 namespace {
-
-// The largest pixel area a 24-bit bitmap file can describe: its size
-// field has 32 bits.
-constexpr long long kMostBitmapBytes = 0xFFFFFFFFLL - 54;
 
 int Grown(int value, int by) { return value > INT_MAX - by ? INT_MAX : value + by; }
 
@@ -45,21 +42,31 @@ RecordedPicture RecordDiagram(IModel& model, ITextMeasurer& measurer) {
     return recorder.Finish();
 }
 
-DiagramMetafile RecordDiagramMetafile(IModel& model, ITextMeasurer& measurer, IPictureRasteriser& rasteriser) {
+Size DiagramMetafileSize(IModel& model) {
     const Rect extent = DiagramExtent(model, kMetafileMargin);
     // The writer's bounds end one unit inside its frame.
-    const Size frame{Grown(extent.right, 1), Grown(extent.bottom, 1)};
+    return {Grown(extent.right, 1), Grown(extent.bottom, 1)};
+}
+
+DiagramMetafile RecordDiagramMetafile(IModel& model, ITextMeasurer& measurer, IPictureRasteriser& rasteriser) {
+    const Size frame = DiagramMetafileSize(model);
     EmfDrawingContext emf(measurer, frame, &rasteriser);
     DrawOnBackground(emf, model, {0, 0, frame.cx, frame.cy});
     return {emf.Finish(), frame};
 }
 
+std::optional<std::string> PictureSizeRefusal(Size pixels) {
+    if (PictureSizeAllowed(pixels.cx, pixels.cy)) return std::nullopt;
+    return "The picture would be " + std::to_string(pixels.cx) + " x " + std::to_string(pixels.cy) +
+           " pixels: too large (at most " + std::to_string(kMostPicturePixelsASide) + " pixels a side and " +
+           std::to_string(kMostPicturePixelBytes / (1024 * 1024)) + " MB)!";
+}
+
 QImage DrawDiagramBitmap(IModel& model) {
     const Rect extent = DiagramExtent(model, kPrintMargin);
-    const long long rowBytes = (3LL * extent.right + 3) / 4 * 4;
-    if (rowBytes * extent.bottom > kMostBitmapBytes) return {};
+    if (auto refusal = PictureSizeRefusal({extent.right, extent.bottom})) throw PictureTooLarge(*refusal);
     QImage image(extent.right, extent.bottom, QImage::Format_RGB32);
-    if (image.isNull()) return {};
+    if (image.isNull()) throw PictureTooLarge("Not enough memory for a picture of the diagram!");
     QPainter painter(&image);
     {
         QtDrawingContext dc(painter);
@@ -77,14 +84,7 @@ void WriteDiagramPicture(IModel& model, const PictureFile& file, ITextMeasurer& 
         return;
     }
     const QImage image = DrawDiagramBitmap(model);
-    if (image.isNull()) throw FileWriteError("The diagram is too large for a bitmap: " + path.string());
-    const int width = image.width();
-    const int height = image.height();
-    std::vector<ColorRef> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    ColorRef* to = pixels.data();
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < width; ++x) *to++ = Rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
-    }
-    WriteBmpFile(path, width, height, pixels);
+    WriteBmpFileFromRows(path, image.width(), image.height(), [&image](int row) {
+        return reinterpret_cast<const std::uint32_t*>(image.constScanLine(row));
+    });
 }

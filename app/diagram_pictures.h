@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -37,12 +40,27 @@ struct DiagramMetafile {
     Size size;  // logical units (pixels) from the origin
 };
 DiagramMetafile RecordDiagramMetafile(IModel& model, ITextMeasurer& measurer, IPictureRasteriser& rasteriser);
+// The size RecordDiagramMetafile gives its metafile.
+Size DiagramMetafileSize(IModel& model);
 
-// The diagram as the screen would show it, one pixel per unit; a null
-// image when one of its size cannot be made or stored as a bitmap file.
+// A picture of the diagram in pixels that would pass the bounds of
+// picture_size_limit.h; its message names the size.
+class PictureTooLarge : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Nothing when a picture of that many pixels may be made; else the message
+// that refuses it.
+std::optional<std::string> PictureSizeRefusal(Size pixels);
+
+// The diagram as the screen would show it, one pixel per unit;
+// PictureTooLarge past the bounds.
 QImage DrawDiagramBitmap(IModel& model);
 
 // Writes the diagram as the picture file asks, replacing the file whole;
-// throws FileWriteError, leaving nothing behind, when it cannot.
+// throws FileWriteError, leaving nothing behind, when it cannot, and
+// PictureTooLarge, writing nothing, for a bitmap past the bounds. A bitmap's
+// pixels are held once: its file is written from the image row by row.
 void WriteDiagramPicture(IModel& model, const PictureFile& file, ITextMeasurer& measurer,
                          IPictureRasteriser& rasteriser);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "control_id.h"
+#include "diagram_archive.h"
 #include "windows_1250.h"
 
 namespace {
@@ -108,10 +109,12 @@ void CDlgLayers::OnInitDialog() {
 
 void CDlgLayers::DoDataExchange(DataExchange& exchange) {
     exchange.Text(*nameField_, name_);
-    exchange.Integer(*leftField_, rect_.left);
-    exchange.Integer(*topField_, rect_.top);
-    exchange.Integer(*rightField_, rect_.right);
-    exchange.Integer(*bottomField_, rect_.bottom);
+    // A layer lies within the coordinates a document holds.
+    const FieldRange<int> coordinate{-kMaxDiagramCoordinate, kMaxDiagramCoordinate};
+    exchange.Integer(*leftField_, rect_.left, coordinate);
+    exchange.Integer(*topField_, rect_.top, coordinate);
+    exchange.Integer(*rightField_, rect_.right, coordinate);
+    exchange.Integer(*bottomField_, rect_.bottom, coordinate);
 }
 
 bool CDlgLayers::LoadLayerFile(const QString& path, const QString& name, bool useDefaultRect) {

@@ -27,7 +27,7 @@ CDlgSettings::CDlgSettings(PromptService& prompts, const DuplicationSteps& steps
 }
 
 void CDlgSettings::DoDataExchange(DataExchange& exchange) {
-    exchange.Integer(*horizontal_, steps_.horizontal);
-    exchange.Integer(*vertical_, steps_.vertical);
-    exchange.Integer(*longMove_, steps_.longMove);
+    exchange.Integer(*horizontal_, steps_.horizontal, FieldRange<int>{-kMostSteps, kMostSteps});
+    exchange.Integer(*vertical_, steps_.vertical, FieldRange<int>{-kMostSteps, kMostSteps});
+    exchange.Integer(*longMove_, steps_.longMove, FieldRange<int>{-kMostSteps, kMostSteps});
 }

@@ -1,6 +1,7 @@
 #include "pv_curve_table.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string_view>
@@ -80,20 +81,49 @@ std::vector<double> RowValues(const std::vector<std::string_view>& tokens) {
     return values;
 }
 
-// The Y columns ordered by their change, smallest (the largest drop) first:
-// a selection sort that moves a column forward only past a strictly larger
-// change, so columns of equal change keep their order.
+// True when change `a` goes before change `b` as the smallest: a number
+// before a NaN (which no comparison takes), the earlier position on ties.
+bool SmallerFirst(double a, std::size_t at, double b, std::size_t bt) {
+    const bool aNumber = !std::isnan(a);
+    if (aNumber != !std::isnan(b)) return aNumber;
+    if (aNumber && a != b) return a < b;
+    return at < bt;
+}
+
+// The Y columns ordered by their change, smallest (the largest drop) first,
+// exactly as a selection sort orders them that, at each position, takes
+// the first smallest change after it when that is strictly below its own
+// and swaps the two (so columns of equal change need not keep their
+// order). A tree of minima over the positions finds each in log n steps.
 std::vector<std::size_t> OrderByChange(std::vector<double> change) {
-    std::vector<std::size_t> order(change.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    for (std::size_t j = 0; j + 1 < change.size(); ++j) {
-        std::size_t smallest = j;
-        for (std::size_t k = j + 1; k < change.size(); ++k) {
-            if (change[k] < change[smallest]) smallest = k;
-        }
-        if (smallest == j) continue;
+    const std::size_t n = change.size();
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::size_t leaves = 1;
+    while (leaves < n) leaves *= 2;
+    // tree[leaves + i] is position i; each inner node the smallest of its
+    // two; n marks an empty leaf.
+    std::vector<std::size_t> tree(2 * leaves, n);
+    const auto smaller = [&](std::size_t a, std::size_t b) {
+        if (a == n) return b;
+        if (b == n) return a;
+        return SmallerFirst(change[a], a, change[b], b) ? a : b;
+    };
+    const auto update = [&](std::size_t position, std::size_t value) {
+        std::size_t node = leaves + position;
+        tree[node] = value;
+        for (node /= 2; node >= 1; node /= 2) tree[node] = smaller(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (std::size_t i = 0; i < n; ++i) tree[leaves + i] = i;
+    for (std::size_t node = leaves - 1; node >= 1; --node) tree[node] = smaller(tree[2 * node], tree[2 * node + 1]);
+
+    for (std::size_t j = 0; j + 1 < n; ++j) {
+        update(j, n);  // position j leaves the search: the rest is after it
+        const std::size_t smallest = tree[1];
+        if (std::isnan(change[j]) || !(change[smallest] < change[j])) continue;
         std::swap(change[j], change[smallest]);
         std::swap(order[j], order[smallest]);
+        update(smallest, smallest);  // its new change, at the same position
     }
     return order;
 }

@@ -1,5 +1,7 @@
 #include "received_file.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -26,7 +28,7 @@ bool ReceivedFile::Create() {
     QTemporaryDir folder(Joined(TemporaryRoot(), "tavrin-remote-XXXXXX"));
     if (!folder.isValid()) return false;
     file_.setFileName(Joined(folder.path(), kFileName));
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return false;
     folder.setAutoRemove(false);
     folder_ = folder.path();
     return true;
@@ -37,7 +39,11 @@ bool ReceivedFile::Write(std::string_view bytes) {
                                  static_cast<qint64>(bytes.size());
 }
 
-void ReceivedFile::Finish() { file_.close(); }
+bool ReceivedFile::Finish() {
+    if (!file_.isOpen() || ::fsync(file_.handle()) != 0) return false;
+    file_.close();
+    return file_.error() == QFileDevice::NoError;
+}
 
 void ReceivedFile::Discard() {
     if (folder_.isEmpty()) return;

@@ -26,10 +26,13 @@ public:
     // A new folder and the empty file in it; false, with nothing left
     // behind, when either cannot be made.
     bool Create();
+    // Each write goes to the system at once, unbuffered: a full disk fails
+    // the write that meets it.
     bool Write(std::string_view bytes);
-    // Closes the whole file; it stays where it is until Discard, and
-    // Path() names it.
-    void Finish();
+    // Flushes the whole file to the disk and closes it; it stays where it
+    // is until Discard, and Path() names it. False when the disk refused it:
+    // the file is then unfinished.
+    bool Finish();
     // Removes the file, finished or not, with its folder.
     void Discard();
 

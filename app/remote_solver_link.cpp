@@ -151,6 +151,14 @@ void RemoteSolverLink::Carry(std::vector<RemoteAction> actions) {
         Carry(action);
         if (connection_ != connection) return;
     }
+    EndResultBlock();
+}
+
+// The result lines read since the last block's end are told about
+// together: at the end of each block, and before a message or the end of
+// the connection, so that they come first.
+void RemoteSolverLink::EndResultBlock() {
+    if (remoteDocument_ != nullptr) remoteDocument_->EndResultBlock();
 }
 
 void RemoteSolverLink::Carry(RemoteAction& action) {
@@ -167,13 +175,21 @@ void RemoteSolverLink::Carry(RemoteAction& action) {
         case RemoteAction::Kind::ResultLine:
             if (remoteDocument_ != nullptr) remoteDocument_->ReadResultLine(action.bytes);
             return;
-        case RemoteAction::Kind::Message: return Tell(QString::fromLatin1(action.bytes));
-        case RemoteAction::Kind::Close: return Close();
+        case RemoteAction::Kind::Message:
+            EndResultBlock();
+            return Tell(QString::fromLatin1(action.bytes));
+        case RemoteAction::Kind::Close:
+            EndResultBlock();
+            return Close();
     }
 }
 
 void RemoteSolverLink::OpenRemoteDocument() {
-    file_.Finish();
+    // A network the disk did not take whole is not opened.
+    if (!file_.Finish()) {
+        Tell(kCannotWriteFile);
+        return Close();
+    }
     const unsigned connection = connection_;
     // A document that cannot be read has told the user why; without it
     // there is nothing to apply the results to.

@@ -80,6 +80,7 @@ private:
     // Stops at the first action that ended the connection.
     void Carry(std::vector<RemoteAction> actions);
     void Carry(RemoteAction& action);
+    void EndResultBlock();
     void OpenRemoteDocument();
     void Tell(const QString& text);
 

@@ -1,7 +1,10 @@
 #include "results_cases.h"
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 
 #include "ado_command.h"
 #include "ado_database.h"
@@ -81,21 +84,85 @@ std::optional<std::string> AddSystem(CADODataBase& database, std::string_view sy
     return std::nullopt;
 }
 
-bool AddBusResult(CADODataBase& database, int systemId, int caseId, const BusRecord& bus) {
+// A result value as the results database keeps it: rounded to six
+// decimals, as the fixed-point text the values were first stored as reads.
+double SixDecimals(double value) {
+    const std::string text = FormatCLocale("%f", value);
+    double rounded = 0;
+    std::from_chars(text.data(), text.data() + text.size(), rounded);
+    return rounded;
+}
+
+struct NamedValue {
+    const char* column;
+    double value;
+};
+
+// The result columns of a bus and of a branch record, in the order of the
+// inserts below.
+std::vector<NamedValue> BusValues(const BusRecord& bus) {
     const double vpu = bus.voltageCopy;  // the last solved voltage the bus holds, p.u.
-    return database.Execute(FormatCLocale(
+    return {{"V", vpu * bus.baseKv}, {"Vpu", vpu},           {"Vbase", bus.baseKv},  {"Angle", bus.angle},
+            {"Pgen", bus.generationP}, {"Qgen", bus.generationQ}, {"Pload", bus.loadP},   {"Qload", bus.loadQ},
+            {"Pshunt", bus.shuntPProduct}, {"Qshunt", bus.shuntQ}};
+}
+
+std::vector<NamedValue> BranchValues(const BranchRecord& branch) {
+    return {{"Ifrom", branch.currentFrom}, {"Ito", branch.currentTo}, {"Pfrom", branch.pFrom},
+            {"Qfrom", branch.qFrom},       {"Pto", branch.pTo},       {"Qto", branch.qTo}};
+}
+
+// "Angle is nan" for the first value that is not a finite number.
+std::optional<std::string> FirstNonFinite(const std::vector<NamedValue>& values) {
+    for (const NamedValue& named : values) {
+        if (std::isfinite(named.value)) continue;
+        const char* text = std::isnan(named.value) ? "nan" : named.value > 0 ? "inf" : "-inf";
+        return std::string(named.column) + " is " + text;
+    }
+    return std::nullopt;
+}
+
+// The message refusing the first record with a value that is not a finite
+// number (a database column takes none), naming it and the value.
+std::optional<std::string> FirstUnstorable(IRecordCursor& cursor) {
+    std::string value;
+    const auto finite = [&value](const std::vector<NamedValue>& values) {
+        std::optional<std::string> bad = FirstNonFinite(values);
+        if (bad) value = *bad;
+        return !bad;
+    };
+    if (auto bus = FirstUnwritten<BusRecord>(cursor, IRecordCursor::BusTable,
+                                             [&](const BusRecord& record) { return finite(BusValues(record)); }))
+        return "Cannot add bus " + *bus + " into PFBuses: " + value + "!";
+    if (auto branch = FirstUnwritten<BranchRecord>(
+            cursor, IRecordCursor::BranchTable, [&](const BranchRecord& record) { return finite(BranchValues(record)); }))
+        return "Cannot add branch " + *branch + " into PFBranches: " + value + "!";
+    return std::nullopt;
+}
+
+// The parameters of a result row: keys and codes as integers, the values
+// rounded to six decimals.
+std::vector<FieldValue> ResultRow(std::initializer_list<int> keys, const std::vector<NamedValue>& values,
+                                  std::initializer_list<int> codes) {
+    std::vector<FieldValue> row;
+    for (int key : keys) row.emplace_back(std::int64_t{key});
+    for (const NamedValue& named : values) row.emplace_back(SixDecimals(named.value));
+    for (int code : codes) row.emplace_back(std::int64_t{code});
+    return row;
+}
+
+bool AddBusResult(CADODataBase& database, int systemId, int caseId, const BusRecord& bus) {
+    return database.Execute(
         "INSERT INTO PFBuses (SystemID, Solution, ID, V, Vpu, Vbase, Angle, Pgen, Qgen, Pload, Qload, Pshunt, "
-        "Qshunt, Type) VALUES(%d, %d, %d, %f, %f, %f, %f, %f, %f, %f, %f, %f, %f, %d)",
-        systemId, caseId, bus.number, vpu * bus.baseKv, vpu, bus.baseKv, bus.angle, bus.generationP,
-        bus.generationQ, bus.loadP, bus.loadQ, bus.shuntPProduct, bus.shuntQ, bus.kind));
+        "Qshunt, Type) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)",
+        ResultRow({systemId, caseId, bus.number}, BusValues(bus), {bus.kind}));
 }
 
 bool AddBranchResult(CADODataBase& database, int systemId, int caseId, const BranchRecord& branch) {
-    return database.Execute(FormatCLocale(
+    return database.Execute(
         "INSERT INTO PFBranches (SystemID, Solution, ID, Type, Ifrom, Ito, Pfrom, Qfrom, Pto, Qto, BusFromID, "
-        "BusToID) VALUES(%d, %d, %d, %d, %f, %f, %f, %f, %f, %f, %d, %d)",
-        systemId, caseId, branch.key, branch.kind, branch.currentFrom, branch.currentTo, branch.pFrom,
-        branch.qFrom, branch.pTo, branch.qTo, branch.fromBus, branch.toBus));
+        "BusToID) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)",
+        ResultRow({systemId, caseId, branch.key, branch.kind}, BranchValues(branch), {branch.fromBus, branch.toBus}));
 }
 
 // Runs every statement in one transaction; false, with nothing changed,
@@ -125,6 +192,7 @@ SystemLookup FindSystem(CADODataBase& database, std::string_view systemName, int
 
 std::optional<std::string> SaveResultCase(CADODataBase& database, std::string_view systemName,
                                           std::string_view description, IRecordCursor& cursor) {
+    if (auto unstorable = FirstUnstorable(cursor)) return unstorable;
     // The lookup is the save's first step and runs inside its transaction,
     // so that no other writer adds the same system meanwhile; a transaction
     // that cannot begin fails it.

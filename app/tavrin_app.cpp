@@ -143,7 +143,20 @@ void CTavrinApp::LoadColorMaps() {
     std::filesystem::path path(databasePath_.isEmpty() ? QString(kResultsDatabaseName).toStdString()
                                                        : databasePath_.toStdString());
     if (!OpenResultsDatabase(resultsDatabase_, path, messageSink_, prompts_)) return;
-    ::LoadColorMaps(resultsDatabase_, {nominalVoltageMap_, busVoltageMap_, loadingMap_}, prompts_);
+    if (::LoadColorMaps(resultsDatabase_, {nominalVoltageMap_, busVoltageMap_, loadingMap_}, prompts_) !=
+        ColorMapLoad::NotATable)
+        return;
+    // A database whose colour map is a view was made to run queries of its
+    // own; the program goes on as without a database.
+    resultsDatabase_.Close();
+    nominalVoltageMap_.Clear();
+    busVoltageMap_.Clear();
+    loadingMap_.Clear();
+    if (messageSink_)
+        messageSink_->AddMessage(IMessageSink::Failure,
+                                 ("Results database \"" + path.string() +
+                                  "\" is not used: a colour map in it is a view, not a table")
+                                     .c_str());
 }
 
 void CTavrinApp::ShowSplashScreen() {

@@ -52,6 +52,10 @@ void CTavrinDoc::ReadResultLine(const std::string& line) {
     if (model_) model_->ReadResultLine(line);
 }
 
+void CTavrinDoc::EndResultBlock() {
+    if (model_) model_->EndResultBlock();
+}
+
 void CTavrinDoc::Draw(DrawingContext& dc, const Rect* area) {
     if (model_) model_->Draw(dc, area);
 }

@@ -66,6 +66,7 @@ public:
 
     // One line of result text from the remote solver server.
     void ReadResultLine(const std::string& line);
+    void EndResultBlock();
 
     // The graph windows open for this document.
     CReferenceManager& GraphReferences() { return graphReferences_; }

@@ -63,6 +63,8 @@ void CTavrinView::OnExportPicture() {
     QtPictureRasteriser rasteriser;
     try {
         WriteDiagramPicture(*model, file, app.TextMeasurer(), rasteriser);
+    } catch (const PictureTooLarge& refused) {
+        app.Prompts().Ask(QString::fromStdString(refused.what()), {}, PromptIcon::Warning, PromptButtons::Ok);
     } catch (const std::exception&) {
         ReportUnwritable(file.path);
     }
@@ -72,6 +74,11 @@ void CTavrinView::OnSendToClipboard() {
     IModel* model = Model();
     if (model == nullptr) return;
     CTavrinApp& app = GetDocument()->Application();
+    // The clipboard also gets the metafile drawn into an image of its size.
+    if (auto refusal = PictureSizeRefusal(DiagramMetafileSize(*model))) {
+        app.Prompts().Ask(QString::fromStdString(*refusal), {}, PromptIcon::Warning, PromptButtons::Ok);
+        return;
+    }
     QtPictureRasteriser rasteriser;
     bool put = false;
     try {

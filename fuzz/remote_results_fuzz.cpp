@@ -51,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         network.net.model().ReadResultLine(text.substr(start, end - start));
         start = end + 1;
     }
+    network.net.model().EndResultBlock();
     return 0;
 }

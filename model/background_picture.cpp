@@ -1,5 +1,6 @@
 #include "background_picture.h"
 
+#include "diagram_archive.h"
 #include "emf_check.h"
 
 std::optional<BackgroundPicture> LayerOfMetafile(std::vector<std::uint8_t> metafile, std::string name,
@@ -8,7 +9,10 @@ std::optional<BackgroundPicture> LayerOfMetafile(std::vector<std::uint8_t> metaf
     if (!bounds) return std::nullopt;
     BackgroundPicture layer;
     layer.shown = true;
-    layer.rect = useDefaultRect || bounds->IsEmpty() ? kDefaultLayerRect : *bounds;
+    const auto inDiagram = [](int edge) { return edge >= -kMaxDiagramCoordinate && edge <= kMaxDiagramCoordinate; };
+    const bool fits = inDiagram(bounds->left) && inDiagram(bounds->top) && inDiagram(bounds->right) &&
+                      inDiagram(bounds->bottom);
+    layer.rect = useDefaultRect || bounds->IsEmpty() || !fits ? kDefaultLayerRect : *bounds;
     layer.name = std::move(name);
     layer.metafile = std::move(metafile);
     return layer;

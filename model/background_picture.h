@@ -22,7 +22,8 @@ using BackgroundPictures = std::vector<BackgroundPicture>;
 inline constexpr Rect kDefaultLayerRect{0, 0, 100, 100};
 
 // A shown layer of that name holding the picture, in the bounds its header
-// gives (kDefaultLayerRect when asked for, or when the bounds hold no area).
+// gives (kDefaultLayerRect when asked for, or when the bounds hold no area
+// or reach past the coordinates a document holds).
 // Nothing when the bytes fail the checks of enhanced metafiles.
 std::optional<BackgroundPicture> LayerOfMetafile(std::vector<std::uint8_t> metafile, std::string name,
                                                  bool useDefaultRect);

@@ -298,17 +298,12 @@ std::unique_ptr<IElement> Bus::Duplicate(bool forClipboard) {
 std::unique_ptr<IElement> Bus::DuplicateAt(bool forClipboard, Point at) {
     if (!owner_) return nullptr;
     int key = owner_->NewKey(Category::Bus, forClipboard);
-    int dx = 0;
-    int dy = 0;
-    int longMove = 0;
-    owner_->GetDuplicationSteps(dx, dy, longMove);
     std::unique_ptr<IElement> copy = CreateNew(owner_, key, at, vertical_);
     CopyAttributesTo(copy.get());
     copy->SetLength(length_);
     copy->UpdateResultLabel(values_.data());
     copy->SetOn(on_);
-    int step = owner_->GetGridStep();
-    copy->Move(step * dx, step * dy, false);
+    MoveByDuplicationStep(*copy);
     return copy;
 }
 

@@ -15,6 +15,10 @@ public:
 
     // A threshold already present keeps its first colour.
     void Add(float threshold, ColorRef color);
+    void Clear() {
+        entries_.clear();
+        cursor_ = entries_.end();
+    }
     // The colour of the first threshold strictly greater than the value, or
     // of the last threshold when none is greater; `fallback` for an empty
     // map. The cursor is left on the answering entry.

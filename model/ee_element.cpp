@@ -179,12 +179,8 @@ bool EEElement::ShowProperties() {
 
 void EEElement::MoveByDuplicationStep(IElement& copy) const {
     if (!owner_) return;
-    int dx = 0;
-    int dy = 0;
-    int longMove = 0;
-    owner_->GetDuplicationSteps(dx, dy, longMove);
-    int step = owner_->GetGridStep();
-    copy.Move(step * dx, step * dy, false);
+    const Point offset = owner_->DuplicationOffset(copy.GetBoundingRect());
+    copy.Move(offset.x, offset.y, false);
 }
 
 void EEElement::ShowMessage(std::string_view text) const {

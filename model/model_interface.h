@@ -224,6 +224,8 @@ public:
     virtual bool ExportIEEECommonFormat(const char* path) = 0;
     // One line of result text from the remote solver server.
     virtual void ReadResultLine(const std::string& line) = 0;
+    // The lines of one block received from the server were read.
+    virtual void EndResultBlock() = 0;
 
     // --- Sensitivity studies, transfer capability and the reports ---
     // Each study writes graph data files ("Names x Sensitivity") and answers

@@ -185,12 +185,7 @@ std::unique_ptr<IElement> OnePortElement::Duplicate(bool forClipboard) {
     CopyAttributesTo(copy.get());
     copy->UpdateResultLabel(GetValues());
     copy->SetOn(on_);
-    int dx = 0;
-    int dy = 0;
-    int longMove = 0;
-    owner_->GetDuplicationSteps(dx, dy, longMove);
-    int step = owner_->GetGridStep();
-    copy->Move(step * dx, step * dy, false);
+    MoveByDuplicationStep(*copy);
     return copy;
 }
 

@@ -163,10 +163,7 @@ std::unique_ptr<IElement> PowerLine::Duplicate(bool forClipboard) {
     copy->SetEndKey(1, 0);
     path_.CopyNodesTo(copy->path_);
     copy->SyncEndsFromPath();
-    int dx = 0, dy = 0, longMove = 0;
-    owner_->GetDuplicationSteps(dx, dy, longMove);
-    int step = owner_->GetGridStep();
-    copy->Move(step * dx, step * dy, false);
+    MoveByDuplicationStep(*copy);
     return made;
 }
 

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "bounded_move.h"
 #include "element_interface.h"
 #include "prompt.h"
 #include "view.h"
@@ -51,6 +52,12 @@ void PowerSystem::SetDuplicationSteps(int horizontal, int vertical, int longMove
     duplicationHorizontal_ = horizontal;
     duplicationVertical_ = vertical;
     duplicationLongMove_ = longMove;
+}
+
+Point PowerSystem::DuplicationOffset(const Rect& copyBounds) const {
+    const long long step = gridStep_;
+    return BoundedMove(pastedBounds_.value_or(copyBounds), step * duplicationHorizontal_,
+                       step * duplicationVertical_);
 }
 
 void PowerSystem::GetDuplicationSteps(int& horizontal, int& vertical, int& longMove) const {

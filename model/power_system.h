@@ -106,6 +106,11 @@ public:
     void SetDiagramSize(Size size) override { diagramSize_ = size; }
     void SetDuplicationSteps(int horizontal, int vertical, int longMove) override;
     void GetDuplicationSteps(int& horizontal, int& vertical, int& longMove) const override;
+    // How far a copy moves: one duplication step of grid steps, cut so that
+    // it stays within the coordinates a document holds. The cut is made for
+    // the copy's bounds or, while a list is pasted, for the whole list's, so
+    // that copies joined to each other move alike.
+    Point DuplicationOffset(const Rect& copyBounds) const;
     void SetSnapToGrid(bool on, int step) override;
     int GetGridStep() const override { return gridStep_; }
     bool IsSnapToGrid() const { return snapToGrid_; }
@@ -188,6 +193,7 @@ public:
     // level, with its line) and changes nothing: false.
     bool ReadSolution(const char* path);
     void ReadResultLine(const std::string& line) override { remoteResults_.ReadLine(line); }
+    void EndResultBlock() override { remoteResults_.EndBlock(); }
     // Hands the remote solver the command that switches the current element
     // on or off, as it is now.
     void SendSwitchCommand();
@@ -445,6 +451,7 @@ private:
     int duplicationHorizontal_ = 1;
     int duplicationVertical_ = 1;
     int duplicationLongMove_ = 10;
+    std::optional<Rect> pastedBounds_;  // of the list being pasted
     bool snapToGrid_ = true;
     int gridStep_ = 10;
     bool editMode_ = true;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bounded_move.h"
 #include "element_interface.h"
 #include "element_key.h"
 #include "element_type.h"
@@ -81,6 +82,21 @@ std::optional<ToolKind> KindOfTool(int tool) {
         if (kind.tool == tool) return kind;
     }
     return std::nullopt;
+}
+
+// The smallest rectangle holding every element, lines of no width among them.
+Rect ElementsExtent(const PowerSystem& model) {
+    std::optional<Rect> extent;
+    for (int id = 0; id < PowerSystem::kListCount; ++id) {
+        for (const auto& [key, element] : model.List(PowerSystem::ListId(id)).Entries()) {
+            Rect r = element->GetBoundingRect();
+            r.Normalize();
+            extent = extent ? Rect{std::min(extent->left, r.left), std::min(extent->top, r.top),
+                                   std::max(extent->right, r.right), std::max(extent->bottom, r.bottom)}
+                            : r;
+        }
+    }
+    return extent.value_or(Rect{});
 }
 
 }  // namespace
@@ -316,9 +332,9 @@ bool PowerSystem::HandleKey(int key, int count) {
     if (toolState_ == kDrawingNodes) return key == kKeyEscape && CancelNodeDrawing();
     if (!editMode_ || !HasSelection()) return false;
     if (key == kKeyDelete) return DeleteSelected();
-    const int step = gridStep_ > 0 ? gridStep_ : 1;
-    int dx = 0;
-    int dy = 0;
+    const long long step = gridStep_ > 0 ? gridStep_ : 1;
+    long long dx = 0;
+    long long dy = 0;
     switch (key) {
         case kKeyLeft: dx = -step * duplicationHorizontal_; break;
         case kKeyRight: dx = step * duplicationHorizontal_; break;
@@ -326,13 +342,17 @@ bool PowerSystem::HandleKey(int key, int count) {
         case kKeyDown: dy = step * duplicationVertical_; break;
         default: return false;
     }
-    if (count >= 1) {
-        // A held key moves in long strides; the view redraws once at the end.
-        const int stride = (duplicationLongMove_ - 1) * count;
-        MoveSelection(dx * stride, dy * stride, true);
-    } else {
-        MoveSelection(dx, dy, false);
+    // A held key moves in long strides; the view redraws once at the end.
+    const bool held = count >= 1;
+    if (held) {
+        const long long stride = BoundedProduct(static_cast<long long>(duplicationLongMove_) - 1, count);
+        dx = BoundedProduct(dx, stride);
+        dy = BoundedProduct(dy, stride);
     }
+    // What moves stays within the diagram's coordinates. Elements joined to
+    // the selection follow it, so the move is cut for every element's extent.
+    const Point offset = BoundedMove(ElementsExtent(*this), dx, dy);
+    MoveSelection(offset.x, offset.y, held);
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,12 @@ bool PowerSystem::PasteElements(const ElementList& source, bool selectCopies, El
     // Taken first: the source may be the selection, which changes below.
     std::vector<IElement*> originals;
     for (const auto& [key, element] : source.Entries()) originals.push_back(element);
+
+    // Every copy moves by the same duplication step, cut for them all.
+    struct PastedBounds {
+        std::optional<Rect>& kept;
+        ~PastedBounds() { kept.reset(); }
+    } pasting{pastedBounds_ = source.GetBoundingRect()};
 
     std::map<int, int> newKeys;
     std::vector<std::pair<IElement*, IElement*>> copies;  // (original, copy)

@@ -118,11 +118,11 @@ void RemoteResults::SelectSection(const std::string& keyword) {
 }
 
 void RemoteResults::ReadBus(const std::vector<std::string>& tokens) {
-    if (tokens.size() < 4) return Report("Not enough data for bus");
+    if (tokens.size() < 4) return Refuse("Not enough data for bus");
     auto named = busNames_.find(tokens[1]);
     IElement* bus = named != busNames_.end() ? model_.FindByKey(named->second) : nullptr;
     double* values = bus ? bus->GetValues() : nullptr;
-    if (!values) return Report("Cannot get corresponding bus");
+    if (!values) return Refuse("Cannot get corresponding bus");
     busNumbers_[NumberOf<int>(tokens[0])] = named->second;
     values[kBusVoltage] = NumberOf<double>(tokens[2]);
     values[kBusAngle] = NumberOf<double>(tokens[3]);
@@ -130,12 +130,12 @@ void RemoteResults::ReadBus(const std::vector<std::string>& tokens) {
 }
 
 void RemoteResults::ReadLineFlows(const std::vector<std::string>& tokens) {
-    if (tokens.size() < 10) return Report("Not enough data for line");
+    if (tokens.size() < 10) return Refuse("Not enough data for line");
     const int fromKey = BusKeyOf(tokens[0]);
     const int toKey = BusKeyOf(tokens[1]);
     IElement* branch = fromKey && toKey ? model_.FindAttached(fromKey, Category::Line, toKey) : nullptr;
     double* values = branch ? branch->GetValues() : nullptr;
-    if (!values) return Report("Cannot get corresponding line");
+    if (!values) return Refuse("Cannot get corresponding line");
     // The server's from bus may be the element's to end.
     const bool reversed = branch->GetEndKeys()[0] != fromKey;
     const int fromAt = reversed ? 4 : 2;
@@ -150,21 +150,21 @@ void RemoteResults::ReadLineFlows(const std::vector<std::string>& tokens) {
 }
 
 void RemoteResults::ReadOnePort(const std::vector<std::string>& tokens, const OnePortSection& section) {
-    if (tokens.size() < section.tokens) return Report(section.notEnough);
+    if (tokens.size() < section.tokens) return Refuse(section.notEnough);
     const int busKey = BusKeyOf(tokens[0]);
-    if (!busKey) return Report(section.noBus);
+    if (!busKey) return Refuse(section.noBus);
     IElement* element = model_.FindAttached(busKey, section.category);
     double* values = element ? element->GetValues() : nullptr;
-    if (!values) return Report(section.noElement);
+    if (!values) return Refuse(section.noElement);
     if (section.firstValue >= 0) values[section.firstValue] = NumberOf<double>(tokens[1]);
     if (section.secondValue >= 0) values[section.secondValue] = NumberOf<double>(tokens[2]);
     element->UpdateResultLabel(nullptr);
 }
 
 void RemoteResults::ReadCutset(const std::vector<std::string>& tokens) {
-    if (tokens.size() < 3) return Report("Not enough data for cutset");
+    if (tokens.size() < 3) return Refuse("Not enough data for cutset");
     IElement* line = model_.FindByName(tokens[0], Category::FreeLine);
-    if (!line) return Report("Cannot get corresponding cutset");
+    if (!line) return Refuse("Cannot get corresponding cutset");
     const double values[2] = {NumberOf<double>(tokens[1]), NumberOf<double>(tokens[2])};
     line->UpdateResultLabel(values);
 }
@@ -172,6 +172,19 @@ void RemoteResults::ReadCutset(const std::vector<std::string>& tokens) {
 int RemoteResults::BusKeyOf(const std::string& token) const {
     auto found = busNumbers_.find(NumberOf<int>(token));
     return found == busNumbers_.end() ? 0 : found->second;
+}
+
+void RemoteResults::Refuse(const char* reason) {
+    if (refusedLines_++ == 0) firstRefusal_ = reason;
+}
+
+void RemoteResults::EndBlock() {
+    if (refusedLines_ == 0) return;
+    std::string text = firstRefusal_;
+    if (refusedLines_ > 1) text += ": " + std::to_string(refusedLines_) + " result lines refused in one received block";
+    refusedLines_ = 0;
+    firstRefusal_ = nullptr;
+    Report(text);
 }
 
 void RemoteResults::Report(const std::string& text) const {

@@ -15,8 +15,10 @@ class ElementList;
 // with a redraw), and each data line of a section puts values into the
 // element it names. Buses are named by the server's numbers, which its
 // BUSES lines tie to the buses' names; the numbers hold within one DATA
-// block. A line that lacks data or names nothing of the model is told to
-// the model's message sink (warning) and dropped.
+// block. A line that lacks data or names nothing of the model is dropped
+// and counted; at the end of each block received from the server one
+// warning to the model's message sink tells the first refusal and how many
+// lines were refused, so that a server cannot flood the messages.
 class RemoteResults {
 public:
     explicit RemoteResults(PowerSystem& model) : model_(model) {}
@@ -28,6 +30,8 @@ public:
     // keeps the first and is reported.
     void NameBuses(const ElementList& buses);
     void ReadLine(const std::string& line);
+    // The lines of one received block are read: tells their refusals.
+    void EndBlock();
 
 private:
     enum Section : int {
@@ -66,10 +70,14 @@ private:
     // none.
     int BusKeyOf(const std::string& token) const;
     void Report(const std::string& text) const;
+    // Counts a refused line, keeping the first reason of the block.
+    void Refuse(const char* reason);
 
     PowerSystem& model_;
     Tokenizer tokenizer_{" \r\n\t"};
     int section_ = kNone;
     std::map<std::string, int, std::less<>> busNames_;  // bus name -> key
     std::map<int, int> busNumbers_;                     // server's number -> bus key
+    const char* firstRefusal_ = nullptr;                // of this block
+    long long refusedLines_ = 0;                        // of this block
 };

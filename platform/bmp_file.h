@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -14,6 +15,12 @@
 // padded with zeros to a multiple of four bytes. `pixels` holds width x
 // height colours row by row from the top; an empty picture has no rows.
 std::vector<std::uint8_t> EncodeBmp24(int width, int height, std::span<const ColorRef> pixels);
+
+// The same file for a picture held as 32-bit words 0xAARRGGBB (alpha not
+// read), `rowAt(y)` giving the `width` words of row y from the top: written
+// a few rows at a time, so that the pixels are never held a second time.
+void WriteBmpFileFromRows(const std::filesystem::path& path, int width, int height,
+                          const std::function<const std::uint32_t*(int row)>& rowAt);
 
 // Writes EncodeBmp24's bytes as the whole file, through the safe replacement
 // of files: on failure FileWriteError, with nothing left behind.

@@ -130,3 +130,9 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
     file.Write(bytes);
     file.Commit();
 }
+
+void WriteFileReplacing(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce) {
+    ReplacementFile file(FollowLinks(path));
+    produce([&file](std::span<const std::uint8_t> piece) { file.Write(piece); });
+    file.Commit();
+}

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <stdexcept>
 
@@ -19,3 +20,8 @@ public:
 // is thrown. A replaced file keeps its permission bits. A path that is a
 // symbolic link keeps the link: the file it points to is replaced.
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The same for content made piece by piece, so that it is never held whole:
+// `produce` runs once and hands each piece, in order, to the sink it gets.
+using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
+void WriteFileReplacing(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce);

@@ -18,7 +18,7 @@ bool CADOCommand::AddParameter(CADOParameter* parameter) {
     return false;
 }
 
-bool CADOCommand::Run(StatementResult& result, DatabaseError& error) {
+bool CADOCommand::Run(StatementResult& result, DatabaseError& error, std::size_t mostRows) {
     recordsAffected_ = 0;
     sqlite3* connection = database_ ? database_->Handle() : nullptr;
     std::string sql = text_;
@@ -27,7 +27,7 @@ bool CADOCommand::Run(StatementResult& result, DatabaseError& error) {
     std::vector<FieldValue> values;
     values.reserve(parameters_.size());
     for (const CADOParameter* parameter : parameters_) values.push_back(parameter->Value());
-    if (!RunStatement(connection, sql, values, result, error)) return false;
+    if (!RunStatement(connection, sql, values, result, error, mostRows)) return false;
     recordsAffected_ = result.changes;
     return true;
 }

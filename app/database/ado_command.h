@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,9 @@ public:
     bool AddParameter(CADOParameter* parameter);
 
     // Runs the command once; used by CADORecordset::Execute, which keeps the
-    // error. Also keeps the number of rows written.
-    bool Run(StatementResult& result, DatabaseError& error);
+    // error. Also keeps the number of rows written. More than `mostRows`
+    // rows fail it.
+    bool Run(StatementResult& result, DatabaseError& error, std::size_t mostRows);
 
     const std::string& GetText() const { return text_; }
     CommandType GetType() const { return type_; }

@@ -33,8 +33,15 @@ bool CADODataBase::Open(std::string_view connectionString) {
     sqlite3_extended_result_codes(opened, 1);
     // The file may come from anywhere: its schema must not be writable by
     // SQL, nor may its views and triggers call functions with side effects.
-    sqlite3_db_config(opened, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(opened, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    // A connection that does not take both is not used.
+    int defensive = 0;
+    int trustedSchema = 1;
+    if (sqlite3_db_config(opened, SQLITE_DBCONFIG_DEFENSIVE, 1, &defensive) != SQLITE_OK || defensive != 1 ||
+        sqlite3_db_config(opened, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, &trustedSchema) != SQLITE_OK ||
+        trustedSchema != 0) {
+        sqlite3_close(opened);
+        return Fail(DatabaseError::Raised(SQLITE_CANTOPEN, "the database cannot be opened defensively"));
+    }
     sqlite3_busy_timeout(opened, timeoutSeconds_ > 0 ? timeoutSeconds_ * 1000 : kDefaultBusyTimeoutMs);
 
     StatementResult probe;
@@ -47,11 +54,13 @@ bool CADODataBase::Open(std::string_view connectionString) {
     return true;
 }
 
-bool CADODataBase::Execute(std::string_view sql) {
+bool CADODataBase::Execute(std::string_view sql) { return Execute(sql, {}); }
+
+bool CADODataBase::Execute(std::string_view sql, const std::vector<FieldValue>& parameters) {
     recordsAffected_ = 0;
     StatementResult result;
     DatabaseError error;
-    if (!RunStatement(connection_, sql, {}, result, error)) return Fail(error);
+    if (!RunStatement(connection_, sql, parameters, result, error)) return Fail(error);
     recordsAffected_ = result.changes;
     return true;
 }

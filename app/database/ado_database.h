@@ -2,8 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "database_error.h"
+#include "field_value.h"
 
 struct sqlite3;
 
@@ -25,6 +27,8 @@ public:
     // Runs one SQL statement without parameters, for what it changes (rows
     // it answers are dropped). Keeps the number of rows it changed.
     bool Execute(std::string_view sql);
+    // The same with values bound to ?1, ?2, ... in order.
+    bool Execute(std::string_view sql, const std::vector<FieldValue>& parameters);
     // Rolls back a transaction still open.
     void Close();
     bool IsOpen() const { return connection_ != nullptr; }

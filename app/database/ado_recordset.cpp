@@ -21,9 +21,20 @@ std::string QuotedIdentifier(std::string_view name) {
     return quoted + '"';
 }
 
+// Whether the main database holds a table of that name (a view is none),
+// matched as SQLite matches names: ignoring the case of ASCII letters.
+bool FindTable(sqlite3* connection, const std::string& name, bool& isTable, DatabaseError& error) {
+    StatementResult found;
+    if (!RunStatement(connection, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE",
+                      {FieldValue(name)}, found, error))
+        return false;
+    isTable = !found.rows.rows.empty();
+    return true;
+}
+
 }  // namespace
 
-CADORecordset::CADORecordset(CADODataBase* database) : database_(database) {}
+CADORecordset::CADORecordset(CADODataBase* database) : database_(database), rowLimit_(kMostRowsKept) {}
 
 bool CADORecordset::Open(CADODataBase* database, std::string_view source, RecordsetSource kind) {
     if (!database_) database_ = database;
@@ -39,8 +50,14 @@ bool CADORecordset::Open(std::string_view source, RecordsetSource kind) {
     switch (kind) {
         case RecordsetSource::Query:
             return Run(query_);
-        case RecordsetSource::Table:
+        case RecordsetSource::Table: {
+            // A view of that name is no table: it could run any query.
+            bool isTable = false;
+            DatabaseError error;
+            if (!FindTable(database_ ? database_->Handle() : nullptr, query_, isTable, error)) return Fail(error);
+            if (!isTable) return Fail(DatabaseError::Raised(SQLITE_ERROR, "no such table: " + query_));
             return Run("SELECT * FROM " + QuotedIdentifier(query_));
+        }
         case RecordsetSource::StoredProc: {
             std::string sql;
             DatabaseError error;
@@ -54,7 +71,8 @@ bool CADORecordset::Open(std::string_view source, RecordsetSource kind) {
 bool CADORecordset::Run(const std::string& sql) {
     StatementResult result;
     DatabaseError error;
-    if (!RunStatement(database_ ? database_->Handle() : nullptr, sql, {}, result, error)) return Fail(error);
+    if (!RunStatement(database_ ? database_->Handle() : nullptr, sql, {}, result, error, rowLimit_))
+        return Fail(error);
     rows_ = std::move(result.rows);
     current_ = 0;
     open_ = true;
@@ -67,7 +85,7 @@ bool CADORecordset::Execute(CADOCommand* command) {
     query_ = command->GetText();
     StatementResult result;
     DatabaseError error;
-    if (!command->Run(result, error)) return Fail(error);
+    if (!command->Run(result, error, rowLimit_)) return Fail(error);
     rows_ = std::move(result.rows);
     current_ = 0;
     open_ = true;

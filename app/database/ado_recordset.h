@@ -7,6 +7,7 @@
 
 #include "database_error.h"
 #include "field_value.h"
+#include "sql_statement.h"
 
 class CADODataBase;
 class CADOCommand;
@@ -34,6 +35,9 @@ public:
     // Closes, then takes the rows of a command run with its present parameter
     // values.
     bool Execute(CADOCommand* command);
+    // The most rows a query opened from now on may answer; one that answers
+    // more fails, keeping none. kMostRowsKept unless set.
+    void SetRowLimit(std::size_t rows) { rowLimit_ = rows; }
 
     // Open, and the database it came from still open.
     bool IsOpen() const;
@@ -73,6 +77,7 @@ private:
     bool Fail(const DatabaseError& error);
 
     CADODataBase* database_;
+    std::size_t rowLimit_;
     RowSet rows_;
     std::size_t current_ = 0;
     bool open_ = false;

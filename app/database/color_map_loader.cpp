@@ -26,9 +26,16 @@ bool ReadTable(CADORecordset& rows, const char* thresholdColumn, ColorMap& map) 
     return true;
 }
 
+bool IsView(CADODataBase& database, const char* name) {
+    CADORecordset found(&database);
+    return found.Open(std::string("SELECT 1 FROM sqlite_schema WHERE type = 'view' AND name = '") + name +
+                      "' COLLATE NOCASE") &&
+           found.GetRecordCount() > 0;
+}
+
 }  // namespace
 
-void LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt) {
+ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt) {
     const struct {
         const char* table;
         const char* thresholdColumn;
@@ -40,10 +47,12 @@ void LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt&
     };
     for (const auto& table : tables) {
         CADORecordset rows(&database);
+        rows.SetRowLimit(kMostColorMapRows);
         if (!rows.Open(table.table, RecordsetSource::Table) || !ReadTable(rows, table.thresholdColumn, table.map)) {
             prompt.MessageBox("Cannot open " + std::string(table.table) + " table!", "Error", PromptIcon::Error,
                               PromptButtons::Ok);
-            return;
+            return IsView(database, table.table) ? ColorMapLoad::NotATable : ColorMapLoad::TableUnreadable;
         }
     }
+    return ColorMapLoad::Read;
 }

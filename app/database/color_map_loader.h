@@ -11,9 +11,18 @@ struct ColorMapTargets {
     ColorMap& loading;         // percent of the limit
 };
 
+// A map has a few dozen bands; a table of more rows is refused.
+inline constexpr int kMostColorMapRows = 1000;
+
+// How the maps were read. A colour map that is a view rather than a table
+// marks a database made to run queries of its own: the caller should not
+// use it.
+enum class ColorMapLoad { Read, TableUnreadable, NotATable };
+
 // Adds the rows of the NomVoltageColorMap, BusVoltageColorMap and
 // LoadingColorMap tables, in this order, to their maps, each row in table
 // order (so a repeated threshold keeps the colour of its first row). A table
-// that cannot be read shows "Cannot open <table> table!" and the tables after
-// it are not read; what was added before stays.
-void LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt);
+// that cannot be read (missing, a view, more than kMostColorMapRows rows)
+// shows "Cannot open <table> table!" and the tables after it are not read;
+// what was added before stays.
+ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -116,10 +117,37 @@ bool IsPlainRead(sqlite3* connection, const std::string& sql) {
     return prepared && sqlite3_stmt_readonly(statement.get()) != 0;
 }
 
+// Counts the steps of one statement through SQLite's progress handler,
+// which interrupts the statement once the budget is spent; removed again
+// when the statement ends, however it ends.
+class StepBudget {
+public:
+    static constexpr int kStepsPerCall = 1000;
+
+    explicit StepBudget(sqlite3* connection) : connection_(connection) {
+        sqlite3_progress_handler(connection_, kStepsPerCall, &StepBudget::Spend, this);
+    }
+    ~StepBudget() { sqlite3_progress_handler(connection_, 0, nullptr, nullptr); }
+    StepBudget(const StepBudget&) = delete;
+    StepBudget& operator=(const StepBudget&) = delete;
+
+    bool Spent() const { return left_ < 0; }
+
+private:
+    static int Spend(void* budget) {
+        auto* self = static_cast<StepBudget*>(budget);
+        self->left_ -= kStepsPerCall;
+        return self->Spent() ? 1 : 0;
+    }
+
+    sqlite3* connection_;
+    long long left_ = kMostStatementSteps;
+};
+
 }  // namespace
 
 bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<FieldValue>& parameters,
-                  StatementResult& result, DatabaseError& error) {
+                  StatementResult& result, DatabaseError& error, std::size_t mostRows) {
     result = {};
     if (!connection) {
         error = DatabaseError::Raised(SQLITE_MISUSE, "the database is not open");
@@ -134,12 +162,23 @@ bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<F
         const char* name = sqlite3_column_name(statement.get(), c);
         result.rows.columns.emplace_back(name ? name : "");
     }
+    StepBudget budget(connection);
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_DONE) break;
         if (rc != SQLITE_ROW) {
-            error = DatabaseError::FromConnection(connection);
+            error = budget.Spent() ? DatabaseError::Raised(SQLITE_INTERRUPT,
+                                                           "the statement ran past " +
+                                                               std::to_string(kMostStatementSteps) +
+                                                               " steps and was stopped")
+                                   : DatabaseError::FromConnection(connection);
             result.rows.rows.clear();
+            return false;
+        }
+        if (result.rows.rows.size() == mostRows) {
+            error = DatabaseError::Raised(SQLITE_TOOBIG, "the statement answers more than " +
+                                                             std::to_string(mostRows) + " rows");
+            result.rows.rows = {};
             return false;
         }
         auto& row = result.rows.rows.emplace_back();

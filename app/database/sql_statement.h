@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,12 +17,23 @@ struct StatementResult {
     int changes = 0;
 };
 
+// The database file may come from anywhere, so every statement is bounded:
+// in the rows it copies out (the program's lists, colour maps and result
+// tables are far smaller) and in the steps of SQLite's machine it may run
+// (a recursive query or view can run for ever; the program's own statements
+// take a few million steps at most, on networks of thousands of buses with
+// hundreds of saved cases).
+inline constexpr std::size_t kMostRowsKept = 100'000;
+inline constexpr long long kMostStatementSteps = 50'000'000;
+
 // Prepares exactly one SQL statement, binds `parameters` to ?1, ?2, ... in
 // order (their count must match the statement's), runs it to the end and
 // copies its rows out. Values are only ever bound, never pasted into the
-// SQL text. False, with `error` filled, when any step fails.
+// SQL text. False, with `error` filled, when any step fails, when the
+// statement answers more than `mostRows` rows (none are kept then) or runs
+// past kMostStatementSteps (it is interrupted; the connection stays usable).
 bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<FieldValue>& parameters,
-                  StatementResult& result, DatabaseError& error);
+                  StatementResult& result, DatabaseError& error, std::size_t mostRows = kMostRowsKept);
 
 // The SQL text of a query stored by name in the database's StoredQueries
 // table; false with `error` when there is no such query.

@@ -8,9 +8,10 @@
 #include <QPainter>
 
 #include "emf_picture.h"
+#include "picture_size_limit.h"
 
 bool PutPictureOnClipboard(std::span<const std::uint8_t> metafile, QSize size) {
-    if (metafile.empty() || size.isEmpty()) return false;
+    if (metafile.empty() || size.isEmpty() || !PictureSizeAllowed(size.width(), size.height())) return false;
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     {

@@ -13,5 +13,5 @@ inline constexpr const char* kPngMimeType = "image/png";
 
 // Puts the metafile on the clipboard with its PNG of `size` pixels. False,
 // with the clipboard unchanged, when the bytes are no picture that can be
-// drawn or the size is empty.
+// drawn or the size is empty or past the bounds of picture_size_limit.h.
 bool PutPictureOnClipboard(std::span<const std::uint8_t> metafile, QSize size);

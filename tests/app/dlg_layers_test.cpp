@@ -83,6 +83,8 @@ TEST_F(DlgLayersTest, LoadsAPictureFileInItsBoundsOrTheDefaultRectangle) {
         {"its header's bounds", PictureInBounds({5, 6, 300, 200}), false, {5, 6, 300, 200}},
         {"the default asked for", PictureInBounds({5, 6, 300, 200}), true, {0, 0, 100, 100}},
         {"bounds of no area", PictureInBounds({50, 50, 50, 80}), false, {0, 0, 100, 100}},
+        {"bounds past a diagram's coordinates", PictureInBounds({0, 0, 2'000'000'000, 2'000'000'000}), false,
+         {0, 0, 100, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -195,6 +197,26 @@ TEST_F(DlgLayersTest, UpdateStoresTheFieldsAndRepaintsOnlyWhatShows) {
     auto unchanged = Dialog();
     FindControl<QPushButton>(*unchanged, CDlgLayers::kUpdateId)->click();
     EXPECT_FALSE(unchanged->Modified());
+}
+
+TEST_F(DlgLayersTest, ARectangleEdgePastADiagramsCoordinatesIsRefused) {
+    const BackgroundPictures before = pictures;
+    auto dialog = Dialog();
+    List(*dialog).selectRow(0);
+    for (const char* typed : {"2147483647", "1000000001", "-1000000001"}) {
+        SCOPED_TRACE(typed);
+        prompts.prompts.clear();
+        Field(*dialog, CDlgLayers::kRightId).setText(typed);
+        FindControl<QPushButton>(*dialog, CDlgLayers::kUpdateId)->click();
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text, "Please enter an integer between -1000000000 and 1000000000.");
+        EXPECT_FALSE(dialog->Modified());
+        EXPECT_EQ(pictures[0].rect, before[0].rect);
+        EXPECT_EQ(repaints, 0);
+    }
+    Field(*dialog, CDlgLayers::kRightId).setText("1000000000");
+    FindControl<QPushButton>(*dialog, CDlgLayers::kUpdateId)->click();
+    EXPECT_EQ(pictures[0].rect.right, 1'000'000'000);
 }
 
 TEST_F(DlgLayersTest, RemoveTakesTheSelectedLayerAndSelectsItsNeighbour) {

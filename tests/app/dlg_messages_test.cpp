@@ -150,4 +150,31 @@ TEST_F(MessageWindowTest, EscapeOnlyHidesTheWindow) {
     EXPECT_EQ(profile.GetProfileInt("Messages", "Visible", 1), 0);
 }
 
+TEST_F(MessageWindowTest, AFloodKeepsTheNewestRowsAndOneSayingHowManyWent) {
+    window.resize(500, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Bursts of several sizes between idle turns, so that the dropped rows
+    // were shown to the list or not yet.
+    int sent = 0;
+    for (int burst : {9'999, 1, 1, 2'500, 700, 20'000, 3}) {
+        for (int i = 0; i < burst; ++i, ++sent) {
+            window.AddMessage(2, QString("message %1").arg(sent).toLatin1().constData());
+            ASSERT_LE(Rows(), MessageList::kMostRows);
+        }
+        Idle();
+        EXPECT_EQ(window.Messages().rowCount(), Rows());
+        EXPECT_EQ(window.List().model()->rowCount(), Rows());
+        EXPECT_EQ(Cell(Rows() - 1, MessageList::TextColumn), QString("message %1").arg(sent - 1));
+        EXPECT_EQ(window.List().currentIndex().row(), Rows() - 1);
+    }
+    const int dropped = window.Messages().Dropped();
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(Rows(), 1 + sent - dropped);
+    EXPECT_EQ(Cell(0, MessageList::TextColumn),
+              QString("%1 older messages were dropped: the window keeps the last 10000.").arg(dropped));
+    EXPECT_EQ(window.Messages().At(0).level, 2);
+    EXPECT_EQ(Cell(1, MessageList::TextColumn), QString("message %1").arg(dropped));
+}
+
 }  // namespace

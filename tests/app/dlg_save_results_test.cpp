@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "c_locale_format.h"
@@ -169,6 +170,69 @@ TEST_F(SaveResultsDialog, EveryResultColumnHoldsTheModelsRecord) {
     EXPECT_EQ(branches, 2);
     EXPECT_EQ(Rows("PFBuses"), buses);
     EXPECT_EQ(Rows("PFBranches"), branches);
+}
+
+TEST_F(SaveResultsDialog, ValuesAreBoundRoundedToSixDecimalsAndOnesThatAreNotNumbersAreRefused) {
+    // Sixteen significant digits, six of them decimals, come back exactly;
+    // more decimals are rounded to six, as the values were always stored.
+    model_.south->GetValues()[Bus::kAngle] = -1234567890.123456;
+    model_.line->GetValues()[BranchData::kPFrom] = 61.12345678;
+    ASSERT_TRUE(Save("three_bus.pf"));
+    TakeMessages();
+    CADORecordset rows(&database_);
+    ASSERT_TRUE(rows.Open("SELECT (SELECT Angle FROM PFBuses WHERE ID=3) AS Angle, "
+                          "(SELECT Pfrom FROM PFBranches) AS Pfrom"));
+    double angle = 0, pFrom = 0;
+    ASSERT_TRUE(rows.GetFieldValue("Angle", angle));
+    ASSERT_TRUE(rows.GetFieldValue("Pfrom", pFrom));
+    EXPECT_EQ(angle, -1234567890.123456);
+    EXPECT_EQ(pFrom, 61.123457);
+
+    struct Case {
+        double* value;
+        double bad;
+        const char* message;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {&model_.middle->GetValues()[Bus::kAngle], nan, "Cannot add bus Middle into PFBuses: Angle is nan!"},
+        {&model_.south->GetValues()[Bus::kVoltage], -inf, "Cannot add bus South into PFBuses: V is -inf!"},
+        {&model_.transformer->GetValues()[BranchData::kQTo], inf, "Cannot add branch T1 into PFBranches: Ito is inf!"},
+    };
+    for (const Case& c : cases) {
+        const double kept = *c.value;
+        *c.value = c.bad;
+        // Refused before anything is written, for a known system or a new one.
+        for (const char* title : {"three_bus.pf", "new.pf"}) {
+            EXPECT_FALSE(Save(title));
+            EXPECT_EQ(TakeMessages(), Messages{c.message});
+        }
+        *c.value = kept;
+    }
+    EXPECT_EQ(Rows("Systems") + Rows("Solutions") + Rows("PFBuses") + Rows("PFBranches"), 1 + 1 + 3 + 2);
+}
+
+TEST_F(SaveResultsDialog, AStoredQueryWithoutEndIsStoppedAndTheDialogStaysUsable) {
+    ASSERT_TRUE(Save("three_bus.pf"));
+    TakeMessages();
+    Exec("UPDATE StoredQueries SET Sql = 'WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) "
+         "SELECT max(x) AS ID FROM r WHERE ?1 IS NOT NULL' WHERE Name = 'getSystem'");
+    CDlgSaveResults dialog(prompts_, database_, "three_bus.pf", *model_.net.model().GetRecordCursor(),
+                           CDlgSaveResults::Mode::Save);
+    dialog.SetUp();
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);  // still open
+    EXPECT_EQ(TakeMessages(), Messages{"Cannot execute getSystem!"});
+    EXPECT_TRUE(database_.IsOpen());
+
+    // Mended meanwhile, the same dialog saves.
+    Exec("UPDATE StoredQueries SET Sql = 'SELECT ID FROM Systems WHERE Name = ?1 ORDER BY ID' "
+         "WHERE Name = 'getSystem'");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(TakeMessages(), Messages{"Results saved!"});
+    EXPECT_EQ(Cases(1), "1 2");
 }
 
 TEST_F(SaveResultsDialog, QuotesAndLongTitlesAreStoredAsTypedAndFoundAgain) {

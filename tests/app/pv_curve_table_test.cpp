@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +49,46 @@ TEST(PvCurveTable, OffersTheColumnsOfACurveLargestDropFirst) {
         EXPECT_EQ(columns.usable, c.usable) << c.what;
         EXPECT_EQ(columns.yNames, c.yNames) << c.what;
         EXPECT_EQ(columns.xName, c.xName) << c.what;
+    }
+}
+
+// The order the chooser has always offered: at each position, the first
+// smallest change after it when strictly below its own, swapped in.
+std::vector<std::size_t> SelectionSorted(std::vector<double> change) {
+    std::vector<std::size_t> order(change.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t j = 0; j + 1 < change.size(); ++j) {
+        std::size_t smallest = j;
+        for (std::size_t k = j + 1; k < change.size(); ++k) {
+            if (change[k] < change[smallest]) smallest = k;
+        }
+        std::swap(change[j], change[smallest]);
+        std::swap(order[j], order[smallest]);
+    }
+    return order;
+}
+
+TEST(PvCurveTable, ColumnsOfEqualOrUnreadableChangesComeInTheOrderTheyAlwaysCame) {
+    // Few distinct changes, so that ties abound, and "nan", which no
+    // comparison takes; tables of every width up to 70 columns.
+    const char* const values[] = {"-2", "-1", "0", "-0", "1", "nan", "inf"};
+    std::mt19937 random(7);
+    for (int columns = 1; columns <= 70; ++columns) {
+        std::string header, first, last;
+        std::vector<double> change;
+        for (int i = 0; i < columns; ++i) {
+            const char* value = values[random() % std::size(values)];
+            header += "V" + std::to_string(i) + " ";
+            first += "0 ";
+            last += std::string(value) + " ";
+            change.push_back(std::strtod(value, nullptr));
+        }
+        std::istringstream table(header + "P\n" + first + "1\n" + first + "2\n" + last + "3\n");
+        const PvCurveColumns read = ReadPvCurveColumns(table);
+        ASSERT_TRUE(read.usable);
+        std::vector<std::string> expected;
+        for (std::size_t column : SelectionSorted(change)) expected.push_back("V" + std::to_string(column));
+        EXPECT_EQ(read.yNames, expected) << header << "\n" << last;
     }
 }
 

@@ -2,6 +2,9 @@
 // test's own on the loopback address sends a network and its results and
 // reads the commands sent back. Every wait is bounded.
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -377,6 +380,74 @@ TEST_F(RemoteSolver, TheConnectionMayEndWhileAMessageAboutItIsShown) {
     SettleDeletions();
     EXPECT_EQ(MessageTexts(), QStringList{RemoteReceiver::kServerClosed});
     EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(RemoteSolver, MalformedResultLinesAreToldOncePerReceivedBlock) {
+    ConnectToServer();
+    Send({Header(network.bytes.size()) + network.bytes});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Link().RemoteDocument() != nullptr; }, kWait));
+    const MessageList& messages = Frame().Messages().Messages();
+    const int before = messages.Count();
+    // A row of the message window per 4 bytes, were each line told.
+    std::string flood = "DATA\nBUSES\n";
+    for (int i = 0; i < 20000; ++i) flood += "a b\n";
+    Send({flood});
+    // The refused lines each message counts: one, or the count it gives.
+    const auto refused = [&] {
+        long long count = 0;
+        for (int row = before; row < messages.Count(); ++row) {
+            const QString text = messages.At(row).text;
+            EXPECT_TRUE(text.startsWith("Not enough data for bus")) << text.toStdString();
+            const qsizetype colon = text.indexOf(": ");
+            count += colon < 0 ? 1 : text.mid(colon + 2).section(' ', 0, 0).toLongLong();
+        }
+        return count;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused() == 20000; }, kWait)) << refused();
+    // A warning per block read, not per line: far fewer rows than lines.
+    EXPECT_LE(messages.Count() - before, 200);
+    EXPECT_TRUE(Link().IsOpen());
+}
+
+// The largest file the process may write, for as long as it lives: past it
+// every write fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &kept_);
+        keptSignal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead
+        rlimit limited = kept_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &kept_);
+        std::signal(SIGXFSZ, keptSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit kept_{};
+    void (*keptSignal_)(int) = nullptr;
+};
+
+TEST_F(RemoteSolver, ANetworkTheDiskCannotHoldWholeIsNotOpenedAndLeavesNothing) {
+    ConnectToServer();
+    // 72 KB announced and sent, where the disk takes 64 KB.
+    const std::string bytes = network.bytes + std::string(72 * 1024 - network.bytes.size(), ' ');
+    {
+        FileSizeLimit fullDisk(64 * 1024);
+        Send(Cut(Header(bytes.size()) + bytes, {20000, 40000, 60000}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Link().IsOpen(); }, kWait));
+    }
+    SettleDeletions();
+    EXPECT_EQ(MessageTexts(), QStringList{RemoteSolverLink::kCannotWriteFile});
+    EXPECT_EQ(Link().RemoteDocument(), nullptr);
+    EXPECT_TRUE(Windows().empty());
+    // The connection's folder went with the file.
+    EXPECT_EQ(QDir(folder.path()).entryList({"tavrin-remote-*"}, QDir::AllEntries | QDir::Hidden), QStringList{});
+    EXPECT_TRUE(ServerSeesTheEnd());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include <QDialog>
 #include <QDir>
@@ -11,9 +13,13 @@
 
 #include "command_line.h"
 
+#include "ado_database.h"
 #include "command_ids.h"
 #include "decimal_comma_locale.h"
+#include "dlg_messages.h"
+#include "message_list.h"
 #include "report_window_fixture.h"
+#include "results_database_file.h"
 #include "shell_fixture.h"
 #include "splash_window.h"
 #include "tavrin_doc.h"
@@ -52,6 +58,40 @@ TEST_F(StartUp, RunsOnWithoutColourMapsWhenTheDatabaseCannotBeOpened) {
     EXPECT_EQ(app->NominalVoltageMap().GetCount(), 0);
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].text, "Cannot open Results database!");
+}
+
+// The resident memory of the process, in kB.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+TEST_F(StartUp, ADatabaseWhoseColourMapIsARecursiveViewIsReportedAndNotUsed) {
+    {
+        std::string error;
+        ASSERT_TRUE(CreateResultsDatabase(DatabasePath().toStdString(), error)) << error;
+        CADODataBase hostile;
+        ASSERT_TRUE(hostile.Open(DatabasePath().toStdString()));
+        ASSERT_TRUE(hostile.Execute("DROP TABLE NomVoltageColorMap"));
+        ASSERT_TRUE(hostile.Execute(
+            "CREATE VIEW NomVoltageColorMap AS WITH RECURSIVE r(VLimit, RED, GREEN, BLUE) AS "
+            "(SELECT 1, 0, 0, 0 UNION ALL SELECT VLimit + 1, 0, 0, 0 FROM r) SELECT * FROM r"));
+    }
+    const long before = ResidentKb();
+    ASSERT_TRUE(Start());
+    EXPECT_LT(ResidentKb() - before, 200 * 1024);
+    EXPECT_NE(app->MainFrame(), nullptr);
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "Cannot open NomVoltageColorMap table!");
+    EXPECT_FALSE(app->ResultsDatabase().IsOpen());
+    EXPECT_EQ(app->NominalVoltageMap().GetCount() + app->BusVoltageMap().GetCount() + app->LoadingMap().GetCount(),
+              0);
+    const MessageList& messages = Frame().Messages().Messages();
+    ASSERT_GT(messages.Count(), 0);
+    EXPECT_TRUE(messages.At(messages.Count() - 1).text.contains("a colour map in it is a view, not a table"));
 }
 
 TEST_F(StartUp, AFileOnTheCommandLineOpensExactlyOneWindow) {

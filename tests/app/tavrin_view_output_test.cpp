@@ -345,6 +345,70 @@ TEST_F(NetworkOutput, SendToClipboardPutsTheExportedMetafileAndAPictureOfIt) {
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
+TEST_F(NetworkOutput, PicturesInPixelsPastTheirBoundsAreRefusedNamingTheirSize) {
+    struct Case {
+        const char* what;
+        Point bus;
+        Rect layer;  // empty: none
+        QString size;  // of the bitmap
+    };
+    const Case cases[] = {
+        {"a bus far out", {40000, 30000}, {}, ""},
+        // Under 16384 a side, over 256 MB of pixels.
+        {"a square layer", {100, 100}, {0, 0, 9000, 9000}, "9010 x 9010"},
+        // Beyond what a document holds, as a layer may be set: the size
+        // check itself must not overflow.
+        {"a layer at the integer limit", {100, 100}, {0, 0, 2'000'000'000, 2'000'000'000},
+         "2000000010 x 2000000010"},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnNetwork drawn;
+        drawn.model().SetBackgroundColor(kWhite);
+        Bus& bus = drawn.AddBus("A");
+        const Rect at = bus.GetBoundingRect();
+        bus.Move(c.bus.x - at.left, c.bus.y - at.top, false);
+        CTavrinView& view = Open(drawn.model());
+        IModel& model = *view.GetDocument()->GetModel();
+        if (c.layer.right > 0) model.GetBackgroundPictures().push_back({true, c.layer, "layer", OneColourPicture(kRed)});
+        Rect bounds{0, 0, 100, 100};
+        model.GetBoundingRect(bounds);
+        const QString size =
+            c.size.isEmpty() ? QString("%1 x %2").arg(bounds.right + 10).arg(bounds.bottom + 10) : c.size;
+        prompts.prompts.clear();
+
+        const QString name = folder.filePath(QString("big%1.bmp").arg(++file));
+        prompts.fileNames.push_back(name);
+        Execute(Command::FileExportPicture);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(prompts.Messages()[0].text, "The picture would be " + size +
+                                                  " pixels: too large (at most 16384 pixels a side and 256 MB)!");
+        EXPECT_FALSE(QFileInfo::exists(name));
+
+        // The clipboard's picture is the metafile's size: its margin is 5,
+        // and its frame one more.
+        QApplication::clipboard()->setText("kept");
+        Execute(Command::EditSendToClipboardAsEmf);
+        ASSERT_EQ(prompts.Messages().size(), 2u);
+        EXPECT_EQ(prompts.Messages()[1].text, QString("The picture would be %1 x %2 pixels: too large (at most 16384 "
+                                                      "pixels a side and 256 MB)!")
+                                                  .arg(bounds.right + 6)
+                                                  .arg(bounds.bottom + 6));
+        EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    }
+    // The metafile is no picture in pixels: it is written whatever its size.
+    prompts.fileNames.push_back(folder.filePath("far.emf"));
+    DrawnNetwork drawn;
+    Bus& bus = drawn.AddBus("A");
+    bus.Move(40000, 30000, false);
+    Open(drawn.model());
+    prompts.prompts.clear();
+    Execute(Command::FileExportPicture);
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(FileBytes("far.emf").substr(40, 4), " EMF");
+}
+
 TEST_F(NetworkOutput, TheIeeeExportWritesTheSolvedCaseAsADirectSolveDoes) {
     CdfModel exported(TEST_DATA_DIR "/case14.cdf");
     Open(exported.model());

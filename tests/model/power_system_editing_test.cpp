@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <random>
 #include <vector>
 
 #include "bus.h"
+#include "diagram_archive.h"
 #include "document_model.h"
 #include "ee_element.h"
 #include "element_key.h"
@@ -16,6 +18,7 @@ namespace {
 using Op = RecordingView::Op;
 
 constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
 constexpr int kKeyRight = 39;
 constexpr int kKeyDown = 40;
 constexpr int kKeyDelete = 46;
@@ -339,6 +342,48 @@ const Scenario kScenarios[] = {
          s.Click(ElementType::FreeLine, {700, 700});
          EXPECT_FALSE(s.Key(kKeyRight));
          EXPECT_EQ(BodyOf(net.a).left, start.left);
+     }},
+
+    {"steps of any size keep what moves or is copied within the coordinates a document holds",
+     [](Session& s) {
+         SmallNetwork net(s);
+         // Every element of the model lies within the bound.
+         const auto within = [&s](const char* after) {
+             for (int id = 0; id < PowerSystem::kListCount; ++id) {
+                 for (const auto& [key, element] : s.model->List(PowerSystem::ListId(id)).Entries()) {
+                     const Rect r = BodyOf(*element);
+                     EXPECT_GE(r.left, -kMaxDiagramCoordinate) << after << ": " << element->GetName();
+                     EXPECT_GE(r.top, -kMaxDiagramCoordinate) << after << ": " << element->GetName();
+                     EXPECT_LE(r.right, kMaxDiagramCoordinate) << after << ": " << element->GetName();
+                     EXPECT_LE(r.bottom, kMaxDiagramCoordinate) << after << ": " << element->GetName();
+                 }
+             }
+         };
+         s.model->SetDuplicationSteps(INT_MAX, INT_MIN, INT_MAX);
+         s.Pick({100, 110});
+         s.ShiftPick({200, 121});
+         // Held: as far right as the bound lets what moves (the selection and
+         // what follows it) go.
+         EXPECT_TRUE(s.Key(kKeyRight, INT_MAX));
+         EXPECT_GT(BodyOf(net.a).left, 999'000'000);
+         within("held right");
+         EXPECT_TRUE(s.Key(kKeyDown));  // INT_MIN steps down: up to the bound
+         EXPECT_LT(BodyOf(net.a).top, -999'000'000);
+         within("down");
+         // Copies one step of INT_MAX right and INT_MIN down: within the
+         // bound, and still joined to each other.
+         EXPECT_TRUE(s.Event(EditEvent::Duplicate, EditTool::Selection));
+         ASSERT_EQ(s.model->GetSelection().GetCount(), 2);
+         Bus* copy = nullptr;
+         for (const auto& [key, element] : s.model->GetSelection().Entries()) {
+             if (KeyCategory(key) == Category::Bus) copy = static_cast<Bus*>(element);
+         }
+         ASSERT_NE(copy, nullptr);
+         EXPECT_EQ(copy->GetKeyList().size(), 1u);
+         EXPECT_TRUE(s.Key(kKeyLeft, INT_MAX));
+         EXPECT_TRUE(s.Key(kKeyUp, INT_MAX));
+         within("held left and up");
+         s.ExpectConsistent();
      }},
 
     {"dragging the selection and the ends of a bar",

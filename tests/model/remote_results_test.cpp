@@ -69,8 +69,12 @@ struct RemoteNetwork {
         model.SetView(&view);
         model.SetRemote(true);
     }
+    // Each line as a block of its own, as a server sending slowly would.
     void Read(const std::vector<std::string>& lines) {
-        for (const std::string& line : lines) net.model().ReadResultLine(line);
+        for (const std::string& line : lines) {
+            net.model().ReadResultLine(line);
+            net.model().EndResultBlock();
+        }
     }
     std::vector<std::string> Messages() const {
         std::vector<std::string> texts;
@@ -171,6 +175,29 @@ TEST(RemoteResults, BusNumbersHoldWithinOneDataBlock) {
     net.Read({"DATA", "BUSES", "1 A 1 0", "GENERATORS", "1 5 5", "DATA", "GENERATORS", "1 7 7"});
     EXPECT_EQ(net.generator->GetValues()[0], 5.0);
     EXPECT_EQ(net.Messages(), std::vector<std::string>{"Cannot get corresponding bus for generetor description"});
+}
+
+TEST(RemoteResults, TheRefusedLinesOfOneBlockAreToldInOneWarning) {
+    RemoteNetwork net;
+    PowerSystem& model = net.net.model();
+    // A server sending endless lines that name nothing.
+    model.ReadResultLine("DATA");
+    model.ReadResultLine("BUSES");
+    for (int i = 0; i < 5000; ++i) model.ReadResultLine("a b");
+    model.ReadResultLine("1 A 1.01 0");
+    model.ReadResultLine("2 Nowhere 1 0");
+    EXPECT_TRUE(net.sink.messages.empty());  // not before the block ends
+    model.EndResultBlock();
+    EXPECT_EQ(net.Messages(),
+              std::vector<std::string>{"Not enough data for bus: 5001 result lines refused in one received block"});
+    EXPECT_EQ(net.a->GetValues()[Bus::kVoltage], 1.01);
+
+    // Each block is told of its own; a block without refusals says nothing.
+    net.sink.messages.clear();
+    model.EndResultBlock();
+    model.ReadResultLine("9 Nowhere 1 0");
+    model.EndResultBlock();
+    EXPECT_EQ(net.Messages(), std::vector<std::string>{"Cannot get corresponding bus"});
 }
 
 TEST(RemoteResults, ASharedBusNameKeepsItsFirstBus) {

@@ -84,6 +84,7 @@ public:
     IRecordCursor* GetRecordCursor() override { return nullptr; }
     bool ExportIEEECommonFormat(const char*) override { return false; }
     void ReadResultLine(const std::string&) override {}
+    void EndResultBlock() override {}
     bool VoltageSensitivity(const char*, int) override { return false; }
     bool BusSensitivityFactors(int, const char*, const char*, int&) override { return false; }
     bool LineFlowSensitivity(int, const char*) override { return false; }

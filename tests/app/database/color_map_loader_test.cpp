@@ -25,12 +25,12 @@ Entries EntriesOf(ColorMap& map) {
 
 class LoadColorMapsOnResults : public FreshResultsDatabase {
 protected:
-    void Load() {
+    ColorMapLoad Load() {
         nominal_ = std::make_unique<ColorMap>();
         busVoltage_ = std::make_unique<ColorMap>();
         loading_ = std::make_unique<ColorMap>();
         prompt_.boxes.clear();
-        LoadColorMaps(database_, {.nominalVoltage = *nominal_, .busVoltage = *busVoltage_, .loading = *loading_},
+        return LoadColorMaps(database_, {.nominalVoltage = *nominal_, .busVoltage = *busVoltage_, .loading = *loading_},
                       prompt_);
     }
 
@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(LoadColorMapsOnResults, DefaultMapsColourTheDiagram) {
-    Load();
+    EXPECT_EQ(Load(), ColorMapLoad::Read);
     EXPECT_TRUE(prompt_.boxes.empty());
     EXPECT_EQ(EntriesOf(*nominal_), (Entries{{1.0, Rgb(128, 128, 128)},
                                              {36.0, Rgb(128, 64, 0)},
@@ -77,28 +77,39 @@ TEST_F(LoadColorMapsOnResults, RepeatedThresholdKeepsTheFirstColour) {
 
 TEST_F(LoadColorMapsOnResults, TableThatCannotBeReadStopsTheTablesAfterIt) {
     struct Case {
-        const char* change;
+        std::vector<const char*> changes;
         const char* message;
         int nominal, busVoltage, loading;
+        ColorMapLoad load = ColorMapLoad::TableUnreadable;
     };
     const Case cases[] = {
-        {"DROP TABLE NomVoltageColorMap", "Cannot open NomVoltageColorMap table!", 0, 0, 0},
-        {"DROP TABLE BusVoltageColorMap", "Cannot open BusVoltageColorMap table!", 6, 0, 0},
-        {"ALTER TABLE LoadingColorMap RENAME COLUMN Percent TO Share", "Cannot open LoadingColorMap table!", 6, 4, 0},
+        {{"DROP TABLE NomVoltageColorMap"}, "Cannot open NomVoltageColorMap table!", 0, 0, 0},
+        {{"DROP TABLE BusVoltageColorMap"}, "Cannot open BusVoltageColorMap table!", 6, 0, 0},
+        {{"ALTER TABLE LoadingColorMap RENAME COLUMN Percent TO Share"}, "Cannot open LoadingColorMap table!", 6, 4, 0},
+        // More bands than any map has: refused whole, not read up to a bound.
+        {{"INSERT INTO BusVoltageColorMap WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r "
+          "WHERE x < 997) SELECT x, 0, 0, 0 FROM r"},
+         "Cannot open BusVoltageColorMap table!", 6, 0, 0},
+        // A view may run any query, here one without end.
+        {{"DROP TABLE LoadingColorMap",
+          "CREATE VIEW LoadingColorMap AS WITH RECURSIVE r(Percent, RED, GREEN, BLUE) AS "
+          "(SELECT 1, 0, 0, 0 UNION ALL SELECT Percent + 1, 0, 0, 0 FROM r) SELECT * FROM r"},
+         "Cannot open LoadingColorMap table!", 6, 4, 0, ColorMapLoad::NotATable},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         std::string error;
         ASSERT_TRUE(std::filesystem::remove(path_));
         ASSERT_TRUE(CreateResultsDatabase(path_, error)) << error;
         ASSERT_TRUE(database_.Open());
-        Exec(c.change);
-        Load();
-        ASSERT_EQ(prompt_.boxes.size(), 1u) << c.change;
+        for (const char* change : c.changes) Exec(change);
+        EXPECT_EQ(Load(), c.load);
+        ASSERT_EQ(prompt_.boxes.size(), 1u);
         EXPECT_EQ(prompt_.boxes[0].text, c.message);
         EXPECT_EQ(prompt_.boxes[0].caption, "Error");
-        EXPECT_EQ(nominal_->GetCount(), c.nominal) << c.change;
-        EXPECT_EQ(busVoltage_->GetCount(), c.busVoltage) << c.change;
-        EXPECT_EQ(loading_->GetCount(), c.loading) << c.change;
+        EXPECT_EQ(nominal_->GetCount(), c.nominal);
+        EXPECT_EQ(busVoltage_->GetCount(), c.busVoltage);
+        EXPECT_EQ(loading_->GetCount(), c.loading);
     }
 }
 
