@@ -425,11 +425,14 @@ void Solver::StartContinuation(ContinuationTrace& trace) {
 // Closes the table (the last row takes its line end) and leaves an
 // ordinary network at the last point's load: no parameter row, no fixed
 // unknowns, the parameter bus a load bus again. A table that could not be
-// written fails the run, as a listing does.
+// written fails the run, as a listing does; the table of a run that found
+// no point is dropped, and the previous table stays.
 int Solver::EndContinuation(ContinuationTrace& trace, int result) {
     if (trace.rowOpen) std::fputs("\n", trace.file);
     trace.rowOpen = false;
-    const bool written = CloseFile(trace.file);
+    bool written = true;
+    if (result > 0) written = CloseFile(trace.file);
+    else DiscardFile(trace.file);
     const int error = errno;
     trace.file = nullptr;
     SetQuietRun(Quiet::No, LimitChecks::Due);

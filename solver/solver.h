@@ -72,6 +72,9 @@ public:
     FILE* OpenOutput(const char* name);
     // Closes a file of OpenInput or OpenOutput; false when writing it failed.
     bool CloseFile(FILE* file);
+    // Closes an output file of a failed step: the file it would have
+    // replaced stays as it was.
+    void DiscardFile(FILE* file);
     // Ends the run over an output file that could not be written: `what`,
     // the file (or standard output) and the system's reason for `error` go
     // to the diagnostics and, in a host run, to the host's sink as a failure.
@@ -87,7 +90,9 @@ public:
     // read and prepared, and may abort.
     void PrepareRun(int count, const char* const* items, int mode);
     void RedirectDiagnostics();
-    void RestoreDiagnostics();
+    // False when the diagnostics file could not be written (said on
+    // standard error).
+    bool RestoreDiagnostics();
     void SetSwitchesFromOptions();
     void ReadSolutionSettings();
 
@@ -615,7 +620,9 @@ Result Solver::Guarded(Result failure, Operation operation) noexcept {
     } catch (...) {
         // SolverAbort, or exhausted memory: nothing may leave the library.
     }
+    // The diagnostics say why the run failed: they are kept, and every
+    // other file of the run is dropped.
+    RestoreDiagnostics();
     files_.CloseAll();
-    diagnostics_ = stderr;
     return failure;
 }
