@@ -4,12 +4,19 @@
 #include <filesystem>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 // Why a file could not be written and put in place; the message names the
 // step, the file and the system's reason.
 class FileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWriteError(const std::string& what, int systemError = 0)
+        : std::runtime_error(what), systemError_(systemError) {}
+    // The errno value of the system's refusal; 0 for a failure of our own.
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 // Writes the bytes as the whole new content of the file without ever damaging
@@ -19,3 +26,8 @@ public:
 // is thrown. A replaced file keeps its permission bits. A path that is a
 // symbolic link keeps the link: the file it points to is replaced.
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Removes what replacements of `path` that never ended left beside it: the
+// files of its own name pattern whose process is gone (a writer killed
+// half-way). A replacement still being written by a live process is kept.
+void RemoveStaleReplacements(const std::filesystem::path& path);
