@@ -1,4 +1,5 @@
 #include "main_frame.h"
+#include "profile.h"
 
 #include <algorithm>
 
@@ -83,6 +84,7 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     : application_(application),
       mayClose_(std::move(mayClose)),
       remoteLink_(services.remoteLink),
+      profile_(services.profile),
       mdiArea_(new QMdiArea(this)),
       commands_(*this, [this] { return Road(); }) {
     // Shown maximised by the application; restored, three quarters of the
@@ -368,5 +370,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     messages_->KeepPlacementForExit();
     legend_->KeepPlacementForExit();
+    // The settings of the session reach their file once, at exit.
+    if (profile_) profile_->Flush();
     QMainWindow::closeEvent(event);
 }

@@ -92,6 +92,7 @@ private:
     CCmdTarget& application_;
     std::function<bool()> mayClose_;
     RemoteSolverLink* remoteLink_;
+    Profile* profile_;
     QMdiArea* mdiArea_;
     CommandRegistry commands_;
     QMenu* recentFilesMenu_ = nullptr;
