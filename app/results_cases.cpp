@@ -234,9 +234,14 @@ CaseDeletion DeleteResultCase(CADODataBase& database, int systemId, int caseId, 
 
 void ReportDatabaseFailure(const CADODataBase& database, IMessageSink* sink, std::string_view message) {
     if (!sink) return;
+    // The message window shows a message's first line: the reason goes
+    // there, the whole error text below it.
     std::string text(message);
     if (database.LastFailureWasBusy())
-        text += "\nThe results database is busy: another program holds its lock. Try again once it is done.";
+        text += " The results database is busy (" + database.LastFailureMeaning() +
+                "): another program holds its lock. Try again once it is done.";
+    else if (!database.LastFailureMeaning().empty())
+        text += " (" + database.LastFailureMeaning() + ")";
     if (!database.LastFailure().empty()) text += "\n" + database.LastFailure();
     sink->AddMessage(IMessageSink::Failure, text.c_str());
 }

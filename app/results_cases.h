@@ -42,7 +42,8 @@ enum class CaseDeletion { Deleted, Gone, Failed };
 CaseDeletion DeleteResultCase(CADODataBase& database, int systemId, int caseId, std::string_view description);
 
 // After a failed database step: `message` (the text of the step's message
-// box), then the database's own reason (locked, disk full, malformed, the
-// statement that failed), into the message window at level 3. A database
-// that stayed locked past the wait is said to be busy. The sink may be null.
+// box) and the database's own reason (locked, disk full, malformed) on the
+// first line, the whole error text with the statement that failed below
+// it, into the message window at level 3. A database that stayed locked
+// past the wait is said to be busy. The sink may be null.
 void ReportDatabaseFailure(const CADODataBase& database, IMessageSink* sink, std::string_view message);

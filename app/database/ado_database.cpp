@@ -82,6 +82,10 @@ bool CADODataBase::Fail(const DatabaseError& error) {
     return false;
 }
 
+std::string CADODataBase::LastFailureMeaning() const {
+    return failureCode_ != 0 ? sqlite3_errstr(failureCode_) : "";
+}
+
 bool CADODataBase::LastFailureWasBusy() const {
     // The extended codes keep the primary code in their low byte.
     const int primary = failureCode_ & 0xff;

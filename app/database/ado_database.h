@@ -50,6 +50,9 @@ public:
     const std::string& LastFailure() const { return failure_; }
     // True when the latest failure was another connection's lock.
     bool LastFailureWasBusy() const;
+    // SQLite's short text for the latest failure's code ("database is
+    // locked", "database or disk is full", ...); empty while none.
+    std::string LastFailureMeaning() const;
 
     std::string GetConnectionString() const { return connectionString_; }
     const std::string& GetLastError() const { return lastError_; }
