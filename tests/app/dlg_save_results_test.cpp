@@ -263,8 +263,10 @@ TEST_F(SaveResultsDialog, ALockedDatabaseIsSaidAndTheSaveWorksOnceTheLockIsGone)
     EXPECT_EQ(TakeMessages(), Messages{"Cannot execute getSystem!"});
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].level, IMessageSink::Failure);
-    EXPECT_NE(sink.messages[0].text.find("Cannot execute getSystem!"), std::string::npos);
-    EXPECT_NE(sink.messages[0].text.find("locked"), std::string::npos) << sink.messages[0].text;
+    // The message window's row shows the first line: the reason is there.
+    const std::string firstLine = sink.messages[0].text.substr(0, sink.messages[0].text.find('\n'));
+    EXPECT_EQ(firstLine.rfind("Cannot execute getSystem!", 0), 0u) << firstLine;
+    EXPECT_NE(firstLine.find("locked"), std::string::npos) << firstLine;
 
     ASSERT_TRUE(other.Execute("ROLLBACK"));
     EXPECT_TRUE(save());
