@@ -99,16 +99,18 @@ TEST(RunDriver, ARunAfterAFailedContinuationStartsClean) {
 }
 
 // Every file a run writes takes its place only when it is whole: a run that
-// fails, or whose file cannot be written out, leaves the previous file as
-// it was and no file of its own beside it. A write failure is made with a
-// file-size limit the listing cannot fit.
+// fails before its output has anything to say (a curve whose base case has
+// no solution), or whose file cannot be written out, leaves the previous
+// file as it was and no file of its own beside it. A write failure is made
+// with a file-size limit the listing cannot fit.
 TEST(RunDriver, AFailedRunLeavesThePreviousFilesAsTheyWere) {
     ScratchFolder folder("run_driver_previous_files");
     auto path = [&](const std::string& name) { return (folder / name).string(); };
     CaseText c;
     c.buses = {BusCard(1, 3).At(85, "1.0000"), BusCard(2, 0)};
     c.branches = {BranchCard(1, 2, 0).At(30, "  0.500000")};
-    WriteFileText(folder / "base.cdf", c.Text());
+    c.buses[1] = BusCard(2, 0).At(41, "   250.00");  // 150 MW past the nose
+    WriteFileText(folder / "heavy.cdf", c.Text());
     WriteFileText(folder / "dir.k", "2 B2 0 1 0 0\n");
     std::filesystem::copy_file(TEST_DATA_DIR "/case14.cdf", folder / "case14.cdf");
     struct Case {
@@ -119,8 +121,8 @@ TEST(RunDriver, AFailedRunLeavesThePreviousFilesAsTheyWere) {
         const char* reason;
     };
     const Case cases[] = {
-        {"continuation that finds no point",
-         {"-I", path("base.cdf"), path("out.txt"), "-K" + path("dir.k"), "-c" + path("pv.txt"), "-M0"},
+        {"curve whose base case has no solution",
+         {"-I", path("heavy.cdf"), path("out.txt"), "-K" + path("dir.k"), "-c" + path("pv.txt")},
          "pv.txt",
          RLIM_INFINITY,
          nullptr},
