@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ado_database.h"
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "control_id.h"
 #include "db_combo.h"
 #include "report_interface.h"
+#include "results_cases.h"
+#include "wait_cursor.h"
 #include "windows_1250.h"
 
 namespace {
@@ -124,9 +127,25 @@ void CDlgCompareResults::accept() {
         return;
     }
     ReleaseReport();
+    database_.ClearFailure();
+    WaitCursor waiting;
+    // A case deleted by another copy of the program since the lists were
+    // read is refused, rather than compared under another case's number.
+    for (const ComparedCase* chosen : {&*case1, &*case2}) {
+        const std::optional<bool> stored = IsStoredCase(database_, chosen->systemId, chosen->caseId, chosen->label);
+        if (stored && *stored) continue;
+        const std::string failure =
+            stored ? "The case \"" + chosen->label + "\" no longer exists!" : "Cannot read the stored cases!";
+        if (!stored) ReportDatabaseFailure(database_, messages_, failure);
+        Tell(failure);
+        FillSolutions(1);
+        FillSolutions(2);
+        return;
+    }
     std::string failure;
     report_ = CompareResultCases(database_, *case1, *case2, makeReport_, failure);
     if (!report_) {
+        ReportDatabaseFailure(database_, messages_, failure);
         Tell(failure);
         return;
     }

@@ -9,6 +9,7 @@
 class CADODataBase;
 class CDBCombo;
 class IDBReport;
+class IMessageSink;
 class QListWidget;
 class QPushButton;
 
@@ -37,6 +38,9 @@ public:
     void accept() override;
     void reject() override;
 
+    // Where the database's reasons for a failure go (level 3); may be null.
+    void SetMessageSink(IMessageSink* sink) { messages_ = sink; }
+
     // The report made by Compare, with its reference; null when none.
     IDBReport* TakeReport();
 
@@ -58,6 +62,7 @@ private:
     CADODataBase& database_;
     int systemId_;
     ReportMaker makeReport_;
+    IMessageSink* messages_ = nullptr;
     IDBReport* report_ = nullptr;
     CDBCombo* system1_;
     CDBCombo* system2_;

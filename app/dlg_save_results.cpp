@@ -8,11 +8,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
+#include "ado_database.h"
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "control_id.h"
 #include "db_combo.h"
 #include "results_cases.h"
+#include "wait_cursor.h"
+#include "windows_1250.h"
 
 CDlgSaveResults::CDlgSaveResults(PromptService& prompts, CADODataBase& database, std::string systemName,
                                  IRecordCursor& cursor, Mode mode, QWidget* parent)
@@ -68,12 +73,18 @@ void CDlgSaveResults::DoDataExchange(DataExchange& exchange) {
 
 void CDlgSaveResults::accept() {
     if (!UpdateData(true)) return;
+    database_.ClearFailure();
     if (mode_ == Mode::Delete ? DeleteResults() : SaveResults()) QDialog::accept();
 }
 
 bool CDlgSaveResults::GetSystemID(int* id) {
-    const SystemLookup lookup = FindSystem(database_, systemName_, *id);
-    if (lookup == SystemLookup::Failed) Tell("Cannot execute getSystem!");
+    SystemLookup lookup = SystemLookup::Failed;
+    {
+        // A database locked by another program is waited for a while.
+        WaitCursor waiting;
+        lookup = FindSystem(database_, systemName_, *id);
+    }
+    if (lookup == SystemLookup::Failed) TellFailure("Cannot execute getSystem!");
     return lookup == SystemLookup::Found;
 }
 
@@ -91,10 +102,12 @@ bool CDlgSaveResults::FillSolutions() {
 }
 
 bool CDlgSaveResults::SaveResults() {
-    if (auto failure = SaveResultCase(database_, systemName_, description_, cursor_)) {
-        Tell(*failure);
-        return false;
+    std::optional<std::string> failure;
+    {
+        WaitCursor waiting;
+        failure = SaveResultCase(database_, systemName_, description_, cursor_);
     }
+    if (failure) return TellFailure(*failure);
     Tell("Results saved!");
     return true;
 }
@@ -106,16 +119,47 @@ bool CDlgSaveResults::DeleteResults() {
         Tell("There is nothing to delete!");
         return true;
     }
-    const bool deleted =
-        deleteAll_ != 0 ? DeleteSystemResults(database_, systemId) : DeleteResultCase(database_, systemId, caseId);
-    if (!deleted) {
-        Tell("Cannot delete results!");
-        return false;
+    if (deleteAll_ != 0) {
+        bool deleted = false;
+        {
+            WaitCursor waiting;
+            deleted = DeleteSystemResults(database_, systemId);
+        }
+        if (!deleted) return TellFailure("Cannot delete results!");
+        Tell("All results for this model are deleted!");
+        return true;
     }
-    Tell(deleteAll_ != 0 ? "All results for this model are deleted!" : "Case deleted!");
-    return true;
+    // The case is named as the list shows it, so that a case stored under
+    // the same number since the list was read is not taken for it.
+    const std::string description = ToWindows1250(caseList_->currentText());
+    CaseDeletion deletion = CaseDeletion::Failed;
+    {
+        WaitCursor waiting;
+        deletion = DeleteResultCase(database_, systemId, caseId, description);
+    }
+    switch (deletion) {
+        case CaseDeletion::Deleted:
+            Tell("Case deleted!");
+            return true;
+        case CaseDeletion::Gone:
+            Tell("The case \"" + description + "\" no longer exists!");
+            // The list is read again: the user may pick another case.
+            caseList_->clear();
+            FillSolutions();
+            okButton_->setEnabled(caseList_->count() > 0);
+            return false;
+        case CaseDeletion::Failed:
+            break;
+    }
+    return TellFailure("Cannot delete results!");
 }
 
 void CDlgSaveResults::Tell(std::string_view text) {
     Prompts().MessageBox(text, {}, PromptIcon::None, PromptButtons::Ok);
+}
+
+bool CDlgSaveResults::TellFailure(std::string_view text) {
+    ReportDatabaseFailure(database_, messages_, text);
+    Tell(text);
+    return false;
 }

@@ -7,6 +7,7 @@
 
 class CADODataBase;
 class CDBCombo;
+class IMessageSink;
 class IRecordCursor;
 class QCheckBox;
 class QLabel;
@@ -43,6 +44,9 @@ public:
 
     void accept() override;
 
+    // Where the database's reasons for a failure go (level 3); may be null.
+    void SetMessageSink(IMessageSink* sink) { messages_ = sink; }
+
     QPushButton* OkButton() const { return okButton_; }
 
 protected:
@@ -51,10 +55,14 @@ protected:
 
 private:
     void Tell(std::string_view text);
+    // Tells a failed database step, and its reason in the message window;
+    // answers false (the dialog stays).
+    bool TellFailure(std::string_view text);
 
     CADODataBase& database_;
     std::string systemName_;
     IRecordCursor& cursor_;
+    IMessageSink* messages_ = nullptr;
     Mode mode_;
     std::string description_;
     int deleteAll_ = 0;

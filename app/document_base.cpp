@@ -5,6 +5,8 @@
 #include <exception>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -15,6 +17,7 @@
 #include "doc_template.h"
 #include "document_host.h"
 #include "prompt_service.h"
+#include "replacement_file.h"
 #include "view_base.h"
 #include "windows_1250.h"
 
@@ -81,9 +84,31 @@ void CDocument::ReportFailure(const QString& what, const QString& path, const st
         PromptIcon::Error, PromptButtons::Ok);
 }
 
+std::optional<CDocument::DiskState> CDocument::DiskStateOf(const QString& path) {
+    struct stat status {};
+    if (::stat(FileSystemPath(path).c_str(), &status) != 0) return std::nullopt;
+    return DiskState{static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+                     static_cast<long long>(status.st_size), static_cast<long long>(status.st_mtim.tv_sec),
+                     static_cast<long long>(status.st_mtim.tv_nsec)};
+}
+
+bool CDocument::MayOverwrite(const QString& path) {
+    if (!diskState_ || pathName_.isEmpty() || QFileInfo(path).absoluteFilePath() != pathName_) return true;
+    const std::optional<DiskState> now = DiskStateOf(path);
+    // A file gone meanwhile has nothing to lose.
+    if (!now || *now == *diskState_) return true;
+    const PromptAnswer answer = host_->Prompts().Ask(
+        QDir::toNativeSeparators(path) +
+            "\nThis file was changed on disk since it was opened or last saved, by another program or another "
+            "copy of this one.\nOverwrite it with this document?",
+        {}, PromptIcon::Warning, PromptButtons::OkCancel);
+    return answer == PromptAnswer::Ok;
+}
+
 bool CDocument::OnNewDocument() {
     DeleteContents();
     SetModifiedFlag(false);
+    diskState_.reset();
     return true;
 }
 
@@ -99,6 +124,7 @@ bool CDocument::OnOpenDocument(const QString& path) {
         return false;
     }
     SetModifiedFlag(false);
+    diskState_ = DiskStateOf(path);
     return true;
 }
 
@@ -112,6 +138,9 @@ bool CDocument::OnSaveDocument(const QString& path) {
         return false;
     }
     SetModifiedFlag(false);
+    diskState_ = DiskStateOf(path);
+    // What a save cut short (the program killed) left beside the file.
+    RemoveStaleReplacements(FileSystemPath(path));
     return true;
 }
 
@@ -150,7 +179,7 @@ bool CDocument::DoSave(const QString& path) {
         // the file shows under the type's filter when it is opened again.
         if (template_ != nullptr && QFileInfo(target).suffix().isEmpty()) target += template_->Strings().filterExt;
     }
-    if (!OnSaveDocument(target)) return false;
+    if (!MayOverwrite(target) || !OnSaveDocument(target)) return false;
     SetPathName(target);
     return true;
 }

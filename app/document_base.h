@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -75,10 +76,25 @@ private:
     // Tells the user what failed, on which file and why.
     void ReportFailure(const QString& what, const QString& path, const std::exception& failure);
 
+    // What identifies one state of a file on disk: another program's save,
+    // in place or by renaming a new file over it, changes at least one part.
+    struct DiskState {
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+        bool operator==(const DiskState&) const = default;
+    };
+    static std::optional<DiskState> DiskStateOf(const QString& path);
+    // Before overwriting the document's own file: when it changed on disk
+    // since it was read or last saved, asks whether to overwrite it. False
+    // when the user would rather not.
+    bool MayOverwrite(const QString& path);
+
     DocumentHost* host_ = nullptr;
     CDocTemplate* template_ = nullptr;
     QString title_;
     QString pathName_;
     bool modified_ = false;
+    // The document's file as it was read or last saved; none before either.
+    std::optional<DiskState> diskState_;
     std::vector<CView*> views_;
 };

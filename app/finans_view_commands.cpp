@@ -1,6 +1,8 @@
 // The report window's commands: paging, scrolling, go to page, printing,
 // the print preview and saving the printer file.
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include <QFile>
@@ -116,12 +118,17 @@ void CFinansView::OnFileSave() {
     QString path = *chosen;
     if (QFileInfo(path).suffix().isEmpty()) path += path.endsWith('.') ? "txt" : ".txt";
     bool saved;
+    int reason = 0;
     {
         WaitCursor wait;
+        errno = 0;
         saved = report->SaveAs(QFile::encodeName(path).constData(), true);
+        reason = errno;
     }
     if (!saved) {
-        app_.Prompts().Ask(QString("Cannot create file: %1").arg(path), "File Creation Error", PromptIcon::Warning,
-                           PromptButtons::Ok);
+        app_.Prompts().Ask(QString("Cannot create file: %1\n%2")
+                               .arg(path, reason != 0 ? QString::fromLocal8Bit(std::strerror(reason))
+                                                      : QStringLiteral("The report could not be written.")),
+                           "File Creation Error", PromptIcon::Warning, PromptButtons::Ok);
     }
 }

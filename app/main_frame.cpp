@@ -1,4 +1,5 @@
 #include "main_frame.h"
+#include "profile.h"
 
 #include <algorithm>
 
@@ -87,6 +88,7 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
       mayClose_(std::move(mayClose)),
       remoteLink_(services.remoteLink),
       prompts_(services.prompts),
+      profile_(services.profile),
       mdiArea_(new QMdiArea(this)),
       commands_(*this, [this] { return Road(); }) {
     // Shown maximised by the application; restored, three quarters of the
@@ -401,5 +403,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     messages_->KeepPlacementForExit();
     legend_->KeepPlacementForExit();
+    // The settings of the session reach their file once, at exit.
+    if (profile_) profile_->Flush();
     QMainWindow::closeEvent(event);
 }

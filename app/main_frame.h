@@ -99,6 +99,7 @@ private:
     std::function<bool()> mayClose_;
     RemoteSolverLink* remoteLink_;
     PromptService& prompts_;
+    Profile* profile_;
     QMdiArea* mdiArea_;
     CommandRegistry commands_;
     QMenu* recentFilesMenu_ = nullptr;

@@ -1,12 +1,44 @@
 #include "profile.h"
 
+#include <QEvent>
+#include <QSaveFile>
+
 #include "windows_1250.h"
 
 QString Profile::DefaultPath(const QString& applicationTitle) {
     return QSettings(QSettings::IniFormat, QSettings::UserScope, kRegistryKey, applicationTitle).fileName();
 }
 
-Profile::Profile(const QString& path) : settings_(path, QSettings::IniFormat) {}
+Profile::Profile(const QString& path) : settings_(path) {}
+
+bool Profile::FlushedSettings::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) return true;
+    return QSettings::event(event);
+}
+
+bool Profile::Flush() {
+    settings_.sync();
+    if (settings_.status() == QSettings::NoError) return true;
+    if (!failureTold_ && reportFailure_) {
+        failureTold_ = true;
+        reportFailure_(QStringLiteral("Cannot save the settings in %1: %2.\nThe changes of this session are lost; "
+                                      "the previous settings are kept.")
+                           .arg(Path(), WriteFailureReason()));
+    }
+    return false;
+}
+
+// QSettings says only that its file could not be written; the system's
+// reason comes from making the same kind of file beside it, dropped after.
+QString Profile::WriteFailureReason() const {
+    QSaveFile probe(Path());
+    if (!probe.open(QIODevice::WriteOnly)) return probe.errorString();
+    const QByteArray block(4096, ' ');
+    const bool written = probe.write(block) == block.size() && probe.flush();
+    const QString reason = written ? QStringLiteral("the file could not be written") : probe.errorString();
+    probe.cancelWriting();
+    return reason;
+}
 
 int Profile::GetProfileInt(const QString& section, const QString& key, int defaultValue) const {
     bool ok = false;
@@ -20,17 +52,14 @@ QString Profile::GetProfileString(const QString& section, const QString& key, co
 
 void Profile::WriteProfileInt(const QString& section, const QString& key, int value) {
     settings_.setValue(KeyOf(section, key), value);
-    settings_.sync();
 }
 
 void Profile::WriteProfileString(const QString& section, const QString& key, const QString& value) {
     settings_.setValue(KeyOf(section, key), value);
-    settings_.sync();
 }
 
 void Profile::RemoveProfileKey(const QString& section, const QString& key) {
     settings_.remove(KeyOf(section, key));
-    settings_.sync();
 }
 
 int Profile::GetProfileLineWidth() const { return GetProfileInt(kVisualSettings, "LineWidth", 0); }

@@ -3,12 +3,17 @@
 #include <QSettings>
 #include <QString>
 
+#include <functional>
+
 #include "color.h"
 #include "drawing_records.h"
 
 // The user's settings, in an INI file of the user's own: sections and keys
 // as the program has always named them, numbers and colours (0x00BBGGRR) as
-// integers. Every write reaches the file at once.
+// integers. Values written are kept in memory and reach the file together
+// at Flush (the program flushes at exit and when a window's placement
+// changes), and the file is replaced whole, so a write that fails keeps
+// the previous file.
 class Profile {
 public:
     static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
@@ -21,6 +26,13 @@ public:
     explicit Profile(const QString& path);
 
     QString Path() const { return settings_.fileName(); }
+
+    // Writes what changed since the last flush to the file. False when it
+    // could not be written; the first such failure is told to the reporter
+    // (the path and the system's reason), later ones are not.
+    bool Flush();
+    using FailureReporter = std::function<void(const QString& text)>;
+    void SetFailureReporter(FailureReporter reporter) { reportFailure_ = std::move(reporter); }
 
     int GetProfileInt(const QString& section, const QString& key, int defaultValue) const;
     QString GetProfileString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
@@ -46,5 +58,19 @@ public:
 private:
     QString KeyOf(const QString& section, const QString& key) const { return section + '/' + key; }
 
-    mutable QSettings settings_;
+    // QSettings writes its whole file soon after every change; this one
+    // writes only when flushed.
+    class FlushedSettings : public QSettings {
+    public:
+        FlushedSettings(const QString& path) : QSettings(path, QSettings::IniFormat) {}
+
+    protected:
+        bool event(QEvent* event) override;
+    };
+
+    QString WriteFailureReason() const;
+
+    mutable FlushedSettings settings_;
+    FailureReporter reportFailure_;
+    bool failureTold_ = false;
 };

@@ -177,12 +177,14 @@ bool QtNetworkDialogs::SaveOrDeleteResults(std::string_view systemName, IRecordC
                            action == ResultsAction::Delete ? CDlgSaveResults::Mode::Delete
                                                            : CDlgSaveResults::Mode::Save,
                            application_.MainFrame());
+    dialog.SetMessageSink(application_.GetMessageSink());
     return dialog.DoModal() == QDialog::Accepted;
 }
 
 IDBReport* QtNetworkDialogs::CompareResults(int systemId) {
     CDlgCompareResults dialog(application_.Prompts(), application_.ResultsDatabase(), systemId,
                               [this] { return createReport(application_.TextMeasurer()); }, application_.MainFrame());
+    dialog.SetMessageSink(application_.GetMessageSink());
     return dialog.DoModal() == QDialog::Accepted ? dialog.TakeReport() : nullptr;
 }
 

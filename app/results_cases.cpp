@@ -1,5 +1,6 @@
 #include "results_cases.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "database_transaction.h"
+#include "message_sink.h"
 #include "record_cursor.h"
 
 namespace {
@@ -28,17 +30,47 @@ bool RunWithText(CADODataBase& database, const std::string& sql, std::string_vie
     return parameter.SetValue(text) && command.AddParameter(&parameter) && rows.Execute(&command);
 }
 
-// One more than the MAXID a max(ID) query answers (a null reads as 0);
-// nothing when the query fails or the number cannot grow.
-std::optional<int> NextId(CADODataBase& database, const std::string& maxQuery) {
+// The MAXID a max(ID) query answers (a null, or no row, reads as 0);
+// nothing when the query fails.
+std::optional<int> LargestId(CADODataBase& database, const std::string& maxQuery) {
     CADORecordset rows(&database);
     if (!rows.Open(maxQuery)) return std::nullopt;
     int max = 0;
     if (rows.GetRecordCount() > 0) {
         rows.MoveFirst();
-        if (!rows.GetFieldValue("MAXID", max) || max == INT_MAX) return std::nullopt;
+        if (!rows.GetFieldValue("MAXID", max)) return std::nullopt;
     }
-    return max + 1;
+    return max;
+}
+
+// System and case numbers are never given twice, not even after the rows
+// that held them were deleted: another copy of the program may still show
+// a deleted case, and must not find a newer case under its number. The
+// largest number given so far is kept per table (per system for the
+// cases), in a table made when the file has none yet and started from the
+// largest number in use, so that files made before it keep working.
+constexpr const char* kCreateIdMarks =
+    "CREATE TABLE IF NOT EXISTS IdMarks (TableName TEXT NOT NULL, SystemID INTEGER NOT NULL, "
+    "LastID INTEGER NOT NULL, PRIMARY KEY (TableName, SystemID))";
+
+// The next number of `table` (within the system for Solutions): one more
+// than both its mark and the largest number `maxQuery` finds in use; the
+// mark moves to it. Runs inside the save's transaction. Nothing when a
+// query fails or the number cannot grow.
+std::optional<int> NextId(CADODataBase& database, const char* table, int systemId, const std::string& maxQuery) {
+    if (!database.Execute(kCreateIdMarks)) return std::nullopt;
+    const std::optional<int> inUse = LargestId(database, maxQuery);
+    const std::optional<int> marked = LargestId(
+        database, FormatCLocale("SELECT max(LastID) AS MAXID FROM IdMarks WHERE TableName='%s' AND SystemID=%d",
+                                table, systemId));
+    if (!inUse || !marked) return std::nullopt;
+    const int largest = std::max(*inUse, *marked);
+    if (largest == INT_MAX) return std::nullopt;
+    if (!database.Execute(FormatCLocale(
+            "INSERT OR REPLACE INTO IdMarks (TableName, SystemID, LastID) VALUES('%s', %d, %d)", table, systemId,
+            largest + 1)))
+        return std::nullopt;
+    return largest + 1;
 }
 
 // Walks one table of the model's cursor, one record per bus (never per bus
@@ -59,7 +91,7 @@ std::optional<std::string> FirstUnwritten(IRecordCursor& cursor, int table, Writ
 // branches. Answers the failure's message, or the new system's ID.
 std::optional<std::string> AddSystem(CADODataBase& database, std::string_view systemName, IRecordCursor& cursor,
                                      int& systemId) {
-    const std::optional<int> next = NextId(database, "SELECT max(ID) AS MAXID FROM Systems");
+    const std::optional<int> next = NextId(database, "Systems", 0, "SELECT max(ID) AS MAXID FROM Systems");
     if (!next) return "Cannot obtain system number!";
     systemId = *next;
     if (!RunWithText(database, FormatCLocale("INSERT INTO Systems (ID, Name) VALUES (%d, ?1)", systemId), systemName))
@@ -207,8 +239,9 @@ std::optional<std::string> SaveResultCase(CADODataBase& database, std::string_vi
     if (lookup == SystemLookup::Missing) {
         if (auto failure = AddSystem(database, systemName, cursor, systemId)) return failure;
     } else {
-        const std::optional<int> next = NextId(
-            database, FormatCLocale("SELECT max(ID) as MAXID FROM Solutions WHERE SystemID=%d", systemId));
+        const std::optional<int> next =
+            NextId(database, "Solutions", systemId,
+                   FormatCLocale("SELECT max(ID) as MAXID FROM Solutions WHERE SystemID=%d", systemId));
         if (!next) return "Cannot obtain solution ID!";
         caseId = *next;
     }
@@ -239,9 +272,44 @@ bool DeleteSystemResults(CADODataBase& database, int systemId) {
                                       FormatCLocale("DELETE From Systems WHERE ID=%d", systemId)});
 }
 
-bool DeleteResultCase(CADODataBase& database, int systemId, int caseId) {
-    return RunAllOrNothing(
-        database, {FormatCLocale("DELETE From PFBranches WHERE SystemID=%d and Solution=%d", systemId, caseId),
-                   FormatCLocale("DELETE From PFBuses WHERE SystemID=%d and Solution=%d", systemId, caseId),
-                   FormatCLocale("DELETE From Solutions WHERE SystemID=%d and ID=%d", systemId, caseId)});
+std::optional<bool> IsStoredCase(CADODataBase& database, int systemId, int caseId, std::string_view description) {
+    CADORecordset rows(&database);
+    if (!rows.Open(FormatCLocale("SELECT Description FROM Solutions WHERE SystemID=%d AND ID=%d", systemId, caseId)))
+        return std::nullopt;
+    if (rows.GetRecordCount() == 0) return false;
+    rows.MoveFirst();
+    std::string stored;
+    if (!rows.GetFieldValue("Description", stored)) return std::nullopt;
+    return stored == description;
+}
+
+CaseDeletion DeleteResultCase(CADODataBase& database, int systemId, int caseId, std::string_view description) {
+    // The check and the delete share one transaction: no other writer comes
+    // between them.
+    DatabaseTransaction transaction(database);
+    if (!transaction.IsOpen()) return CaseDeletion::Failed;
+    const std::optional<bool> stored = IsStoredCase(database, systemId, caseId, description);
+    if (!stored) return CaseDeletion::Failed;
+    if (!*stored) return CaseDeletion::Gone;
+    for (const std::string& sql :
+         {FormatCLocale("DELETE From PFBranches WHERE SystemID=%d and Solution=%d", systemId, caseId),
+          FormatCLocale("DELETE From PFBuses WHERE SystemID=%d and Solution=%d", systemId, caseId),
+          FormatCLocale("DELETE From Solutions WHERE SystemID=%d and ID=%d", systemId, caseId)}) {
+        if (!database.Execute(sql)) return CaseDeletion::Failed;
+    }
+    return transaction.Commit() ? CaseDeletion::Deleted : CaseDeletion::Failed;
+}
+
+void ReportDatabaseFailure(const CADODataBase& database, IMessageSink* sink, std::string_view message) {
+    if (!sink) return;
+    // The message window shows a message's first line: the reason goes
+    // there, the whole error text below it.
+    std::string text(message);
+    if (database.LastFailureWasBusy())
+        text += " The results database is busy (" + database.LastFailureMeaning() +
+                "): another program holds its lock. Try again once it is done.";
+    else if (!database.LastFailureMeaning().empty())
+        text += " (" + database.LastFailureMeaning() + ")";
+    if (!database.LastFailure().empty()) text += "\n" + database.LastFailure();
+    sink->AddMessage(IMessageSink::Failure, text.c_str());
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 class CADODataBase;
+class IMessageSink;
 class IRecordCursor;
 
 // The stored cases of the results database as the save and delete dialog
@@ -25,7 +26,24 @@ SystemLookup FindSystem(CADODataBase& database, std::string_view systemName, int
 std::optional<std::string> SaveResultCase(CADODataBase& database, std::string_view systemName,
                                           std::string_view description, IRecordCursor& cursor);
 
+// Whether the system still holds the case under its number with that
+// description (Windows-1250, trailing blanks removed, as the lists show
+// it); nothing when the query fails.
+std::optional<bool> IsStoredCase(CADODataBase& database, int systemId, int caseId, std::string_view description);
+
 // Each delete is one transaction; false (nothing deleted) when a statement
 // failed.
 bool DeleteSystemResults(CADODataBase& database, int systemId);
-bool DeleteResultCase(CADODataBase& database, int systemId, int caseId);
+
+// Deletes the case the user picked, named by its number and description:
+// Gone, with nothing deleted, when the system no longer holds that case
+// (another copy of the program deleted it meanwhile).
+enum class CaseDeletion { Deleted, Gone, Failed };
+CaseDeletion DeleteResultCase(CADODataBase& database, int systemId, int caseId, std::string_view description);
+
+// After a failed database step: `message` (the text of the step's message
+// box) and the database's own reason (locked, disk full, malformed) on the
+// first line, the whole error text with the statement that failed below
+// it, into the message window at level 3. A database that stayed locked
+// past the wait is said to be busy. The sink may be null.
+void ReportDatabaseFailure(const CADODataBase& database, IMessageSink* sink, std::string_view message);

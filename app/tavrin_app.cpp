@@ -29,6 +29,7 @@
 #include "splash_window.h"
 #include "tavrin_doc.h"
 #include "tavrin_view.h"
+#include "wait_cursor.h"
 
 namespace {
 
@@ -93,6 +94,9 @@ bool CTavrinApp::InitInstance(const QStringList& arguments) {
     profile_ = std::make_unique<Profile>(profilePath_.isEmpty() ? Profile::DefaultPath(kApplicationTitle)
                                                                 : profilePath_);
     recentFiles_.ReadList(*profile_);
+    profile_->SetFailureReporter([this](const QString& text) {
+        prompts_.Ask(text, {}, PromptIcon::Warning, PromptButtons::Ok);
+    });
 
     templates_.push_back(std::make_unique<CDocTemplate>(
         CTavrinDoc::kResourceId, CTavrinDoc::kDocString, [this] { return std::make_unique<CTavrinDoc>(*this); },
@@ -142,7 +146,13 @@ void CTavrinApp::AddDocTemplate(std::unique_ptr<CDocTemplate> docTemplate) {
 void CTavrinApp::LoadColorMaps() {
     std::filesystem::path path(databasePath_.isEmpty() ? QString(kResultsDatabaseName).toStdString()
                                                        : databasePath_.toStdString());
-    if (!OpenResultsDatabase(resultsDatabase_, path, messageSink_, prompts_)) return;
+    bool opened = false;
+    {
+        // A database locked by another program is waited for a while.
+        WaitCursor waiting;
+        opened = OpenResultsDatabase(resultsDatabase_, path, messageSink_, prompts_);
+    }
+    if (!opened) return;
     if (::LoadColorMaps(resultsDatabase_, {nominalVoltageMap_, busVoltageMap_, loadingMap_}, prompts_) !=
         ColorMapLoad::NotATable)
         return;

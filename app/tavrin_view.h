@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,7 +145,7 @@ private:
     void OnExportIeeeCommonFormat();
     IModel* Model() const;
     // Tells the user that the file could not be written.
-    void ReportUnwritable(const QString& path);
+    void ReportUnwritable(const QString& path, const std::exception& failure);
     CMainFrame* MainFrame() const;
     // Edit mode with something selected: what the editing commands need.
     bool HasEditableSelection() const;

@@ -2,6 +2,7 @@
 // file or on the clipboard, and the network as a case file in the IEEE
 // common data format.
 
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -48,8 +49,12 @@ void CTavrinView::RegisterOutputCommands() {
     OnCommand(Command::FileExportIeeeCommonFormat, [this] { OnExportIeeeCommonFormat(); });
 }
 
-void CTavrinView::ReportUnwritable(const QString& path) {
-    GetDocument()->Application().Prompts().Ask("Cannot create file: " + path, "File Creation Error",
+// The message names the file, then the system's reason on a line of its own.
+void CTavrinView::ReportUnwritable(const QString& path, const std::exception& failure) {
+    const auto* write = dynamic_cast<const FileWriteError*>(&failure);
+    const QString reason = write && write->SystemError() != 0 ? QString::fromLocal8Bit(std::strerror(write->SystemError()))
+                                                             : QString::fromLocal8Bit(failure.what());
+    GetDocument()->Application().Prompts().Ask("Cannot create file: " + path + '\n' + reason, "File Creation Error",
                                                PromptIcon::Warning, PromptButtons::Ok);
 }
 
@@ -65,8 +70,8 @@ void CTavrinView::OnExportPicture() {
         WriteDiagramPicture(*model, file, app.TextMeasurer(), rasteriser);
     } catch (const PictureTooLarge& refused) {
         app.Prompts().Ask(QString::fromStdString(refused.what()), {}, PromptIcon::Warning, PromptButtons::Ok);
-    } catch (const std::exception&) {
-        ReportUnwritable(file.path);
+    } catch (const std::exception& failure) {
+        ReportUnwritable(file.path, failure);
     }
 }
 
@@ -112,7 +117,7 @@ void CTavrinView::OnExportIeeeCommonFormat() {
     try {
         if (!written || written->empty()) throw FileWriteError("the solver wrote no case");
         WriteFileReplacing(QFile::encodeName(path).toStdString(), *written);
-    } catch (const std::exception&) {
-        ReportUnwritable(path);
+    } catch (const std::exception& failure) {
+        ReportUnwritable(path, failure);
     }
 }

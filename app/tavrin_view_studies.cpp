@@ -311,11 +311,20 @@ void CTavrinView::OnSaveOrDeleteResults(ResultsAction action) {
 
 int CTavrinView::SystemIdOfDocument() {
     int id = -1;
-    switch (FindSystem(GetDocument()->Application().ResultsDatabase(), DocumentTitle(), id)) {
+    CADODataBase& database = GetDocument()->Application().ResultsDatabase();
+    database.ClearFailure();
+    SystemLookup lookup = SystemLookup::Failed;
+    {
+        // A database locked by another program is waited for a while.
+        WaitCursor waiting;
+        lookup = FindSystem(database, DocumentTitle(), id);
+    }
+    switch (lookup) {
         case SystemLookup::Found: return id;
         case SystemLookup::Missing: return -1;
         case SystemLookup::Failed: break;
     }
+    ReportDatabaseFailure(database, GetDocument()->Application().GetMessageSink(), "Cannot execute getSystem!");
     Warn("Cannot execute getSystem!");
     return -1;
 }

@@ -55,6 +55,7 @@ void WindowPlacement::Save() const {
     profile_->WriteProfileInt(section_, "Top", frame.top());
     profile_->WriteProfileInt(section_, "Bottom", frame.top() + frame.height());
     profile_->WriteProfileInt(section_, "Visible", visibleFlag_ ? *visibleFlag_ : 1);
+    profile_->Flush();
 }
 
 void WindowPlacement::Restore() const {

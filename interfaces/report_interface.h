@@ -97,7 +97,8 @@ public:
     virtual void SetPageLabel(const char* label) = 0;
     // The printer text file, CR LF after every line, with a form feed after
     // each page when asked. False, leaving no file behind and the old one
-    // untouched, when it cannot be written completely.
+    // untouched, when it cannot be written completely; errno then holds the
+    // system's reason (0 when the system gave none).
     virtual bool SaveAs(const char* path, bool formFeeds) = 0;
     // n copies of c ('-' as the unbroken dash 0x97), then the line closed
     // when asked.

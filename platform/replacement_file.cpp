@@ -1,6 +1,7 @@
 #include "replacement_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,7 +18,7 @@
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
-    throw FileWriteError(what + " " + path.string() + ": " + std::strerror(error));
+    throw FileWriteError(what + " " + path.string() + ": " + std::strerror(error), error);
 }
 
 // The file a path names: a symbolic link is followed (to a depth the
@@ -135,4 +137,28 @@ void WriteFileReplacing(const std::filesystem::path& path, const std::function<v
     ReplacementFile file(FollowLinks(path));
     produce([&file](std::span<const std::uint8_t> piece) { file.Write(piece); });
     file.Commit();
+}
+
+void RemoveStaleReplacements(const std::filesystem::path& path) {
+    const std::filesystem::path target = FollowLinks(path);
+    const std::string prefix = "." + target.filename().string() + ".";
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !name.ends_with(".tmp"))
+            continue;
+        // The rest is "<pid>-<serial>".
+        const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
+            continue;
+        const long pid = std::strtol(rest.c_str(), nullptr, 10);
+        if (pid <= 0 || pid > INT_MAX) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code ignored;
+        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
+    }
 }

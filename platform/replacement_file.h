@@ -5,12 +5,19 @@
 #include <functional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 // Why a file could not be written and put in place; the message names the
 // step, the file and the system's reason.
 class FileWriteError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileWriteError(const std::string& what, int systemError = 0)
+        : std::runtime_error(what), systemError_(systemError) {}
+    // The errno value of the system's refusal; 0 for a failure of our own.
+    int SystemError() const { return systemError_; }
+
+private:
+    int systemError_;
 };
 
 // Writes the bytes as the whole new content of the file without ever damaging
@@ -25,3 +32,8 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
 // `produce` runs once and hands each piece, in order, to the sink it gets.
 using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 void WriteFileReplacing(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce);
+
+// Removes what replacements of `path` that never ended left beside it: the
+// files of its own name pattern whose process is gone (a writer killed
+// half-way). A replacement still being written by a live process is kept.
+void RemoveStaleReplacements(const std::filesystem::path& path);

@@ -1,7 +1,9 @@
 #include "dlg_graph.h"
 
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -308,11 +310,15 @@ void CDlgGraph::OnExport() {
     if (!choice) return;
     const PictureFile target = ChosenPictureFile(*choice);
     const QByteArray file = QFile::encodeName(target.path);
+    errno = 0;
     const bool written = target.format == PictureFormat::Bitmap ? plot_->SaveBitmap(file.constData())
                                                                 : plot_->SaveMetafile(file.constData());
+    const int reason = errno;
     if (!written) {
-        prompts_.Ask("Cannot create file: " + target.path, "File Creation Error", PromptIcon::Warning,
-                     PromptButtons::Ok);
+        prompts_.Ask("Cannot create file: " + target.path + '\n' +
+                         (reason != 0 ? QString::fromLocal8Bit(std::strerror(reason))
+                                      : QStringLiteral("The picture could not be written.")),
+                     "File Creation Error", PromptIcon::Warning, PromptButtons::Ok);
     }
 }
 

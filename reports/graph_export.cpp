@@ -1,5 +1,7 @@
 // The plot as an enhanced metafile.
 
+#include <cerrno>
+
 #include "emf_drawing_context.h"
 #include "graph_plot.h"
 #include "replacement_file.h"
@@ -21,7 +23,8 @@ bool GraphPlot::SaveMetafile(const char* path) {
     try {
         WriteFileReplacing(path, RenderMetafile());
         return true;
-    } catch (const FileWriteError&) {
+    } catch (const FileWriteError& failure) {
+        errno = failure.SystemError();
         return false;
     }
 }

@@ -166,7 +166,8 @@ public:
     void DrawTitles(DrawingContext& dc);
 
     // The whole plot as enhanced-metafile bytes, and as a file. False, with
-    // no file left behind, when it cannot be written.
+    // no file left behind and the system's reason in errno, when it cannot
+    // be written.
     std::vector<std::uint8_t> RenderMetafile();
     bool SaveMetafile(const char* path);
 

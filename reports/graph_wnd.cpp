@@ -1,5 +1,6 @@
 #include "graph_wnd.h"
 
+#include <cerrno>
 #include <vector>
 
 #include <QPainter>
@@ -95,7 +96,8 @@ bool CGraphWnd::SaveBitmap(const char* path) {
     try {
         WriteBmpFile(path, image.width(), image.height(), pixels);
         return true;
-    } catch (const FileWriteError&) {
+    } catch (const FileWriteError& failure) {
+        errno = failure.SystemError();
         return false;
     }
 }

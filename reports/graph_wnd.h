@@ -47,10 +47,10 @@ public:
     // The prompt service is borrowed for the window's life.
     explicit CGraphWnd(PromptService& prompts, QWidget* parent = nullptr);
 
-    // The window as a 24-bit BMP file. False, with no file left behind, when
-    // it cannot be written.
+    // The window as a 24-bit BMP file. False, with no file left behind and
+    // the system's reason in errno, when it cannot be written.
     bool SaveBitmap(const char* path);
-    // The plot as an enhanced metafile of the window's size.
+    // The plot as an enhanced metafile of the window's size (as SaveBitmap).
     bool SaveMetafile(const char* path);
     // The same picture as bytes, for the clipboard.
     std::vector<std::uint8_t> RecordMetafile();

@@ -1,6 +1,7 @@
 // The printer text file: the pitch code, then the pages' lines with CR LF,
 // the East European letters in the printer's code page when asked.
 
+#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <span>
@@ -89,9 +90,11 @@ bool CDBReport::SaveAs(const char* path, bool formFeeds) {
         std::string bytes = WithCrLf(text);
         WriteFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         return true;
-    } catch (const FileWriteError&) {
+    } catch (const FileWriteError& failure) {
+        errno = failure.SystemError();
         return false;
     } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
         return false;
     }
 }

@@ -29,6 +29,7 @@ constexpr int kMaxTurnsAtLimits = 2;
 // One tracing's options and counters.
 struct Solver::ContinuationTrace {
     FILE* file = nullptr;
+    bool tableStarted = false;      // the header is written: the table is kept however the tracing ends
     bool rowOpen = false;           // the latest row waits for its line end
     bool reorder = false;           // the next tangent orders the matrix anew
     bool solvedJacobian = false;    // the matrix holds the Jacobian of the point just found
@@ -68,12 +69,17 @@ int Solver::RunContinuation() {
     ContinuationTrace trace;
     // However the tracing ends, the table's last row has its line end and
     // later solves are neither quiet nor held on fixed unknowns, and read
-    // the load models from the buses again.
+    // the load models from the buses again. A tracing cut short by a stop
+    // that fails the run keeps the rows it found; a table without its
+    // base case leaves the previous table.
     struct RunStateGuard {
         Solver& solver;
         ContinuationTrace& trace;
         ~RunStateGuard() {
             if (trace.rowOpen && trace.file) std::fputs("\n", trace.file);
+            if (trace.file && trace.tableStarted) solver.CloseFile(trace.file);
+            else if (trace.file) solver.DiscardFile(trace.file);
+            trace.file = nullptr;
             solver.SetQuietRun(Quiet::No, LimitChecks::Due);
             solver.SetFixedVariableMode(false);
             solver.equationArrays_.Release();
@@ -87,6 +93,7 @@ int Solver::RunContinuation() {
     if (trace.lastResult <= 0) return EndContinuation(trace, trace.lastResult);
     trace.lastAccepted = trace.lastResult;
     WriteTableHeader(trace.file);
+    trace.tableStarted = true;
     CheckStopConditions(StopChecks{});
     WriteTableRow(trace.file);
     trace.rowOpen = true;
@@ -435,11 +442,14 @@ void Solver::StartContinuation(ContinuationTrace& trace) {
 // Closes the table (the last row takes its line end) and leaves an
 // ordinary network at the last point's load: no parameter row, no fixed
 // unknowns, the parameter bus a load bus again. A table that could not be
-// written fails the run, as a listing does.
+// written fails the run, as a listing does; the table of a run that found
+// no point is dropped, and the previous table stays.
 int Solver::EndContinuation(ContinuationTrace& trace, int result) {
     if (trace.rowOpen) std::fputs("\n", trace.file);
     trace.rowOpen = false;
-    const bool written = CloseFile(trace.file);
+    bool written = true;
+    if (result > 0 || trace.tableStarted) written = CloseFile(trace.file);
+    else DiscardFile(trace.file);
     const int error = errno;
     trace.file = nullptr;
     SetQuietRun(Quiet::No, LimitChecks::Due);

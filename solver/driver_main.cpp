@@ -1,5 +1,7 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <cstring>
 
@@ -30,7 +32,16 @@ int main(int argc, char** argv) {
     // The run has closed every file it opened; only the standard streams may
     // still hold output. Once they are written out the process ends without
     // taking apart the network, the matrix and the heap, which the operating
-    // system frees at once.
-    const bool flushed = std::fflush(nullptr) == 0;
-    std::_Exit(result == 1 && flushed ? 0 : 1);
+    // system frees at once. Output that was lost on the way (a write that
+    // failed earlier leaves nothing for the last flush to fail on) fails
+    // the run, and says so while standard error can still be written.
+    errno = 0;
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (!written) {
+        const int error = errno;
+        std::fprintf(stderr, "Cannot write to standard output: %s\n",
+                     error != 0 ? std::strerror(error) : "the data could not be written");
+    }
+    const bool told = std::fflush(stderr) == 0 && !std::ferror(stderr);
+    std::_Exit(result == 1 && written && told ? 0 : 1);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "number_text.h"
 #include "solver.h"
@@ -90,9 +91,10 @@ FILE* Solver::OpenInput(const char* name) {
 
 // Standard output only when no name was given: a named file that cannot be
 // opened fails the run rather than sending the output somewhere unexpected.
+// A named file takes its place only when it is closed whole.
 FILE* Solver::OpenOutput(const char* name) {
     if (IsEmptyValue(name)) return stdout;
-    FILE* file = files_.Open(name, "w");
+    FILE* file = files_.OpenReplacing(name);
     if (!file) FailOutput("Cannot open output file", name, errno);
     return file;
 }
@@ -111,6 +113,10 @@ bool Solver::CloseFile(FILE* file) {
     return files_.Close(file);
 }
 
+void Solver::DiscardFile(FILE* file) {
+    if (file != diagnostics_) files_.Discard(file);
+}
+
 void Solver::BeginHostContinuation(const char* table) {
     options_.BeginHostContinuation(table);
 }
@@ -124,14 +130,22 @@ void Solver::EndHostContinuation() {
 void Solver::RedirectDiagnostics() {
     const char* name = OptionValue('l');
     if (IsEmptyValue(name)) return;
-    if (FILE* file = files_.Open(name, "w")) diagnostics_ = file;
+    if (FILE* file = files_.OpenReplacing(name)) diagnostics_ = file;
 }
 
-// The diagnostics file of option l belongs to its own run.
-void Solver::RestoreDiagnostics() {
-    if (diagnostics_ == stderr) return;
-    files_.Close(diagnostics_);
-    diagnostics_ = stderr;
+// The diagnostics file of option l belongs to its own run, failed or not:
+// it is put in place whole, and one that could not be written is said on
+// standard error and fails the run.
+bool Solver::RestoreDiagnostics() {
+    if (diagnostics_ == stderr) return true;
+    FILE* file = std::exchange(diagnostics_, stderr);
+    if (files_.Close(file)) return true;
+    const int error = errno;
+    std::string text = std::string("Cannot write the diagnostics ") + OptionValue('l') + ": " +
+                       (error != 0 ? std::strerror(error) : "the data could not be written");
+    std::fprintf(stderr, "%s\n", text.c_str());
+    if (sink_) sink_->AddMessage(IMessageSink::Failure, text.c_str());
+    return false;
 }
 
 void Solver::SetSwitchesFromOptions() {

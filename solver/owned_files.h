@@ -1,11 +1,16 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 // The files the solver opened itself. An abort or the solver's end closes
 // these and nothing else: the host's files and the standard streams stay open.
+//
+// A file opened for writing is written under a name of its own beside the
+// file it replaces and put in that file's place only when it is closed
+// whole: a run that fails or is cut short leaves the previous file as it was.
 class OwnedFiles {
 public:
     OwnedFiles() = default;
@@ -13,13 +18,39 @@ public:
     OwnedFiles& operator=(const OwnedFiles&) = delete;
     ~OwnedFiles() { CloseAll(); }
 
-    // Null when the file cannot be opened.
+    // Opens a file to read. Null when it cannot be opened.
     FILE* Open(const std::string& name, const char* mode);
-    // Closes a file opened here; answers false when writing it out failed.
-    // The standard streams are never closed.
+    // Opens the new content of `name`, in a file beside it. A name that is
+    // not a plain file (a device, a pipe) is written in place. Null, with
+    // errno, when it cannot be made.
+    FILE* OpenReplacing(const std::string& name);
+    // Closes a file opened here, a new content taking its file's place;
+    // answers false, with errno, when writing it out failed, and the file it
+    // would have replaced is then left as it was. A stream opened elsewhere
+    // (standard output) is flushed and asked whether any write to it failed;
+    // the standard streams are never closed.
     bool Close(FILE* file);
+    // Closes a file opened here; a new content is dropped.
+    void Discard(FILE* file);
+    // Discards every file still open.
     void CloseAll();
 
+    // Where a written stream's bytes go, and the system's reason for the
+    // first write that failed (0 while none did).
+    struct Sink {
+        int fd = -1;
+        int error = 0;
+    };
+
 private:
-    std::vector<FILE*> open_;
+    struct Owned {
+        FILE* file = nullptr;
+        std::string replacement;  // empty when the file is written in place or read
+        std::string target;
+        std::unique_ptr<Sink> sink;  // of a written file
+    };
+    static void Drop(Owned& owned);
+    FILE* Track(FILE* file, std::unique_ptr<Sink> sink, std::string replacement, std::string target);
+
+    std::vector<Owned> open_;
 };

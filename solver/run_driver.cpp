@@ -77,7 +77,10 @@ int Solver::Main(int count, const char* const* items, int mode) {
         failed_ = false;
         return 1;
     });
-    RestoreDiagnostics();
+    if (!RestoreDiagnostics()) {
+        failed_ = true;
+        return 0;
+    }
     return result;
 }
 

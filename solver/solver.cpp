@@ -9,6 +9,9 @@ extern "C" OSTRAND_API ISolver* createPSSolver() {
 Solver::Solver() = default;
 
 Solver::~Solver() {
+    // A diagnostics file still open is put in place: it is kept however
+    // the solver ends.
+    RestoreDiagnostics();
     ReleaseNetwork();
 }
 

@@ -79,6 +79,9 @@ public:
     FILE* OpenOutput(const char* name);
     // Closes a file of OpenInput or OpenOutput; false when writing it failed.
     bool CloseFile(FILE* file);
+    // Closes an output file of a failed step: the file it would have
+    // replaced stays as it was.
+    void DiscardFile(FILE* file);
     // Ends the run over an output file that could not be written: `what`,
     // the file (or standard output) and the system's reason for `error` go
     // to the diagnostics, the first line of which the host reads as the
@@ -95,7 +98,9 @@ public:
     // read and prepared, and may abort.
     void PrepareRun(int count, const char* const* items, int mode);
     void RedirectDiagnostics();
-    void RestoreDiagnostics();
+    // False when the diagnostics file could not be written (said on
+    // standard error).
+    bool RestoreDiagnostics();
     void SetSwitchesFromOptions();
     void ReadSolutionSettings();
 
@@ -645,7 +650,12 @@ Result Solver::Guarded(Result failure, Operation operation) noexcept {
     } catch (...) {
         // SolverAbort, or exhausted memory: nothing may leave the library.
     }
-    if (!finished) files_.CloseAll();
+    if (!finished) {
+        // The diagnostics say why the run failed: a file of option l is kept,
+        // and every other file of the run is dropped.
+        if (diagnostics_ != capture.Stream() && diagnostics_ != outer) RestoreDiagnostics();
+        files_.CloseAll();
+    }
     // A diagnostics file that option l opened stays for Main to close.
     if (!finished || diagnostics_ == capture.Stream()) diagnostics_ = outer;
     if (result == failure) {

@@ -87,5 +87,16 @@ bool CADODataBase::RunControl(const char* sql) {
 bool CADODataBase::Fail(const DatabaseError& error) {
     lastErrorCode_ = error.code;
     lastError_ = "Connection String = " + connectionString_ + "\n" + ErrorText("CADODataBase", error);
+    NoteFailure(lastErrorCode_, lastError_);
     return false;
+}
+
+std::string CADODataBase::LastFailureMeaning() const {
+    return failureCode_ != 0 ? sqlite3_errstr(failureCode_) : "";
+}
+
+bool CADODataBase::LastFailureWasBusy() const {
+    // The extended codes keep the primary code in their low byte.
+    const int primary = failureCode_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }

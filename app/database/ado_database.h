@@ -43,6 +43,21 @@ public:
     // fails as busy; 0 keeps the default of 5 s. Applies from the next Open.
     void SetConnectionTimeout(int seconds) { timeoutSeconds_ = seconds; }
 
+    // The error text of the latest failure of any operation on this
+    // connection, its record sets' included, with its SQLite code: what a
+    // caller shows the user beside its own message. Cleared by ClearFailure.
+    void NoteFailure(int code, const std::string& text) {
+        failureCode_ = code;
+        failure_ = text;
+    }
+    void ClearFailure() { NoteFailure(0, {}); }
+    const std::string& LastFailure() const { return failure_; }
+    // True when the latest failure was another connection's lock.
+    bool LastFailureWasBusy() const;
+    // SQLite's short text for the latest failure's code ("database is
+    // locked", "database or disk is full", ...); empty while none.
+    std::string LastFailureMeaning() const;
+
     std::string GetConnectionString() const { return connectionString_; }
     const std::string& GetLastError() const { return lastError_; }
     int GetLastErrorCode() const { return lastErrorCode_; }
@@ -62,4 +77,6 @@ private:
     int lastErrorCode_ = 0;
     int recordsAffected_ = 0;
     int timeoutSeconds_ = 0;
+    std::string failure_;
+    int failureCode_ = 0;
 };

@@ -162,5 +162,6 @@ bool CADORecordset::FillComboBox(IComboItems& box, std::string_view textField, c
 bool CADORecordset::Fail(const DatabaseError& error) {
     lastErrorCode_ = error.code;
     lastError_ = "Query = " + query_ + "\n" + ErrorText("CADORecordset", error);
+    if (database_) database_->NoteFailure(lastErrorCode_, lastError_);
     return false;
 }

@@ -73,6 +73,11 @@ bool OpenResultsDatabase(CADODataBase& database, const std::filesystem::path& pa
     }
     if (database.Open(path.string())) return true;
     Report(sink, IMessageSink::Failure, database.GetLastError());
-    prompt.MessageBox("Cannot open Results database!", "Open Error", PromptIcon::Error, PromptButtons::Ok);
+    // A lock outlasting the wait is another program's, not damage: the box
+    // says so, and the file is left alone as a damaged one is.
+    prompt.MessageBox(database.LastFailureWasBusy()
+                          ? "Cannot open Results database: it is locked by another program!"
+                          : "Cannot open Results database!",
+                      "Open Error", PromptIcon::Error, PromptButtons::Ok);
     return false;
 }

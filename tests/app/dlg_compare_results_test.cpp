@@ -117,6 +117,30 @@ TEST_F(CompareResultsDialog, ComparePressesAndTheirOutcomes) {
     }
 }
 
+// Another copy of the program deletes "second" of system A while the lists
+// show it, and may store another case under its number: Compare refuses it
+// rather than show that case's numbers under the label "second", and the
+// lists are read again.
+TEST_F(CompareResultsDialog, ACaseDeletedSinceTheListsWereReadIsRefused) {
+    for (bool numberTakenAgain : {false, true}) {
+        SCOPED_TRACE(numberTakenAgain ? "number taken again" : "deleted");
+        const std::string dropSecond =
+            "DELETE FROM PFBuses WHERE SystemID=1 AND Solution=2; DELETE FROM PFBranches WHERE SystemID=1 AND "
+            "Solution=2; DELETE FROM Solutions WHERE SystemID=1 AND ID=2;";
+        Script(dropSecond + StoredCaseSql(1, 2, "second", 3, 2));
+        reportsMade_ = 0;
+        auto dialog = Dialog(1);
+        ASSERT_EQ(dialog->CaseList(2)->currentItem()->text(), "second");
+        Script(dropSecond);
+        if (numberTakenAgain) Script(StoredCaseSql(1, 2, "newer", 3, 2));
+        dialog->accept();
+        EXPECT_EQ(TakeMessages(), Messages{"The case \"second\" no longer exists!"});
+        EXPECT_EQ(reportsMade_, 0);
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->CaseList(2)->count(), numberTakenAgain ? 2 : 1);
+    }
+}
+
 TEST_F(CompareResultsDialog, AReportNotTakenIsReleasedOnce) {
     {
         auto dialog = Dialog(1);

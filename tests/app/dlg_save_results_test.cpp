@@ -14,6 +14,8 @@
 #include "control_id.h"
 #include "db_combo.h"
 #include "record_cursor.h"
+#include "recording_message_sink.h"
+#include "results_cases.h"
 #include "results_database_fixture.h"
 #include "solved_three_bus_model.h"
 
@@ -286,7 +288,7 @@ TEST_F(SaveResultsDialog, ALongDescriptionKeepsTheDeleteDialogsSize) {
     EXPECT_EQ(tip, description);
 }
 
-TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndNumbersOnFromTheRest) {
+TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndItsNumbersNeverReturn) {
     {
         // A model never saved has nothing to offer.
         CDlgSaveResults dialog(prompts_, database_, "never.pf", *model_.net.model().GetRecordCursor(),
@@ -305,7 +307,7 @@ TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndNumbersOnFromTheRest) {
     EXPECT_EQ(Cases(1), "1 2");
     EXPECT_EQ(Number("SELECT count(*) AS N FROM PFBuses WHERE Solution=3"), 0);
     ASSERT_TRUE(Save("three_bus.pf"));
-    EXPECT_EQ(Cases(1), "1 2 3");
+    EXPECT_EQ(Cases(1), "1 2 4");
 
     for (int remaining = 3; remaining > 0; --remaining) ASSERT_TRUE(Delete("three_bus.pf", 0));
     EXPECT_EQ(Cases(1), "");
@@ -315,7 +317,7 @@ TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndNumbersOnFromTheRest) {
     ASSERT_TRUE(Delete("three_bus.pf", 0));
     EXPECT_EQ(TakeMessages(), Messages{"There is nothing to delete!"});
     ASSERT_TRUE(Save("three_bus.pf"));
-    EXPECT_EQ(Cases(1), "1");
+    EXPECT_EQ(Cases(1), "5");
 
     ASSERT_TRUE(Save("other.pf"));
     TakeMessages();
@@ -324,6 +326,108 @@ TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndNumbersOnFromTheRest) {
     EXPECT_EQ(Number("SELECT count(*) AS N FROM Systems WHERE Name='three_bus.pf'"), 0);
     EXPECT_EQ(Number("SELECT count(*) AS N FROM Buses WHERE SystemID=1"), 0);
     EXPECT_EQ(Rows("Buses"), 3);  // the other model's
+    // Saved again, the model is a system with a number of its own.
+    ASSERT_TRUE(Save("three_bus.pf"));
+    EXPECT_EQ(Number("SELECT ID AS N FROM Systems WHERE Name='three_bus.pf'"), 3);
+}
+
+// A file made before the numbers were kept numbers on from the largest in
+// use, and never below it afterwards.
+TEST_F(SaveResultsDialog, AFileWithoutKeptNumbersStartsFromTheLargestInUse) {
+    Script("INSERT INTO Systems (ID, Name) VALUES (7, 'three_bus.pf');"
+           "INSERT INTO Solutions (SystemID, ID, Description) VALUES (7, 4, 'old');");
+    ASSERT_TRUE(Save("three_bus.pf"));
+    EXPECT_EQ(Cases(7), "4 5");
+    ASSERT_TRUE(Save("other.pf"));
+    EXPECT_EQ(Number("SELECT ID AS N FROM Systems WHERE Name='other.pf'"), 8);
+}
+
+// Two copies of the program on one database. Copy 1 opens Delete with
+// "case B" picked; copy 2 deletes "case B" and saves "case C". Copy 1's OK
+// must not delete case C, whether it got a new number or, in a file written
+// by an older program, case B's number again.
+TEST_F(SaveResultsDialog, ADeleteFromAStaleListKeepsTheCaseStoredSince) {
+    enum class Stored { ByThisProgram, UnderTheSameNumber };
+    for (Stored stored : {Stored::ByThisProgram, Stored::UnderTheSameNumber}) {
+        SCOPED_TRACE(stored == Stored::ByThisProgram ? "new number" : "same number");
+        Script("DELETE FROM PFBuses; DELETE FROM PFBranches; DELETE FROM Solutions; DELETE FROM Buses;"
+               "DELETE FROM Branches; DELETE FROM Systems;");
+        ASSERT_TRUE(Save("three_bus.pf", "case A"));
+        ASSERT_TRUE(Save("three_bus.pf", "case B"));
+        TakeMessages();
+        const int system = Number("SELECT ID AS N FROM Systems");
+        const int caseB = Number("SELECT ID AS N FROM Solutions WHERE Description='case B'");
+
+        CDlgSaveResults dialog(prompts_, database_, "three_bus.pf", *model_.net.model().GetRecordCursor(),
+                               CDlgSaveResults::Mode::Delete);
+        dialog.SetUp();
+        auto* list = FindControl<CDBCombo>(dialog, CDlgSaveResults::kCaseListId);
+        list->setCurrentIndex(1);
+        ASSERT_EQ(list->currentText(), "case B");
+
+        CADODataBase other;
+        ASSERT_TRUE(other.Open(path_.string()));
+        ASSERT_EQ(DeleteResultCase(other, system, caseB, "case B"), CaseDeletion::Deleted);
+        if (stored == Stored::ByThisProgram) {
+            ASSERT_EQ(SaveResultCase(other, "three_bus.pf", "case C", *model_.net.model().GetRecordCursor()),
+                      std::nullopt);
+        } else {
+            ASSERT_TRUE(other.Execute(FormatCLocale(
+                "INSERT INTO Solutions (SystemID, ID, Description) VALUES (%d, %d, 'case C')", system, caseB)));
+            ASSERT_TRUE(other.Execute(
+                FormatCLocale("INSERT INTO PFBuses (SystemID, Solution, ID) VALUES (%d, %d, 1)", system, caseB)));
+        }
+        const int caseC = Number("SELECT ID AS N FROM Solutions WHERE Description='case C'");
+        EXPECT_EQ(caseC != caseB, stored == Stored::ByThisProgram);
+        const int busRowsOfC = Number(FormatCLocale("SELECT count(*) AS N FROM PFBuses WHERE Solution=%d", caseC));
+        ASSERT_GT(busRowsOfC, 0);
+
+        dialog.accept();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(TakeMessages(), Messages{"The case \"case B\" no longer exists!"});
+        EXPECT_EQ(Number("SELECT count(*) AS N FROM Solutions WHERE Description='case C'"), 1);
+        EXPECT_EQ(Number(FormatCLocale("SELECT count(*) AS N FROM PFBuses WHERE Solution=%d", caseC)), busRowsOfC);
+        // The list is read again, for the user to pick from what is there.
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), "case A");
+        EXPECT_EQ(list->itemText(1), "case C");
+    }
+}
+
+// A database another program keeps locked: the save waits, fails with the
+// step's message, and the message window says the database is locked; once
+// the lock is gone the same save goes through.
+TEST_F(SaveResultsDialog, ALockedDatabaseIsSaidAndTheSaveWorksOnceTheLockIsGone) {
+    database_.SetConnectionTimeout(1);
+    ASSERT_TRUE(database_.Open());
+    CADODataBase other;
+    ASSERT_TRUE(other.Open(path_.string()));
+    ASSERT_TRUE(other.Execute("BEGIN EXCLUSIVE"));
+
+    RecordingMessageSink sink;
+    const auto save = [&] {
+        CDlgSaveResults dialog(prompts_, database_, "three_bus.pf", *model_.net.model().GetRecordCursor(),
+                               CDlgSaveResults::Mode::Save);
+        dialog.SetMessageSink(&sink);
+        dialog.SetUp();
+        FindControl<QLineEdit>(dialog, CDlgSaveResults::kDescriptionId)->setText("case");
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    EXPECT_FALSE(save());
+    EXPECT_EQ(TakeMessages(), Messages{"Cannot execute getSystem!"});
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].level, IMessageSink::Failure);
+    // The message window's row shows the first line: the reason is there.
+    const std::string firstLine = sink.messages[0].text.substr(0, sink.messages[0].text.find('\n'));
+    EXPECT_EQ(firstLine.rfind("Cannot execute getSystem!", 0), 0u) << firstLine;
+    EXPECT_NE(firstLine.find("locked"), std::string::npos) << firstLine;
+
+    ASSERT_TRUE(other.Execute("ROLLBACK"));
+    EXPECT_TRUE(save());
+    EXPECT_EQ(TakeMessages(), Messages{"Results saved!"});
+    EXPECT_EQ(Cases(1), "1");
+    EXPECT_EQ(sink.messages.size(), 1u);
 }
 
 TEST_F(SaveResultsDialog, AFailingStepUndoesTheWholeSaveOrDelete) {

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "command_ids.h"
 #include "dlg_messages.h"
@@ -77,6 +84,75 @@ TEST_F(Documents, SaveAsTakesTheNewNameForTitleAndRecentFiles) {
     ASSERT_EQ(prompts.prompts.size(), 2u);
     EXPECT_EQ(prompts.prompts[1].kind, ScriptedPromptService::Kind::SaveFile);
     EXPECT_EQ(prompts.prompts[1].initialPath, QFileInfo(path).absoluteFilePath());
+}
+
+// Another copy of the program saves the same file meanwhile (a new file
+// renamed over it, or a write in place): Save asks before overwriting, and
+// Cancel leaves the file and the document as they are. A save of the
+// document's own, unchanged file does not ask.
+TEST_F(Documents, AFileChangedOnDiskSinceOpeningIsOverwrittenOnlyWhenTheUserSays) {
+    ASSERT_TRUE(Start());
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "renamed over");
+        QString path = WriteTextFile("notes.tst", "old");
+        ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+        ASSERT_EQ(Windows().size(), 1u);
+        auto* document = dynamic_cast<TextDocument*>(Windows()[0]->View().GetDocument());
+        document->text = "mine";
+        document->SetModifiedFlag();
+        if (inPlace) {
+            std::ofstream(path.toStdString(), std::ios::binary | std::ios::in) << "\x03new";
+            // A clock too coarse to tell two writes apart is not what is tested.
+            struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
+        } else {
+            WriteTextFile("other.tst", "theirs");
+            std::filesystem::rename(folder.filePath("other.tst").toStdString(), path.toStdString());
+        }
+        const std::string theirs = Bytes(path);
+
+        prompts.answers = {PromptAnswer::Cancel};
+        Frame().Commands().Execute(Command::FileSave);
+        ASSERT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_NE(prompts.Messages()[0].text.indexOf("changed on disk"), -1);
+        EXPECT_EQ(prompts.Messages()[0].buttons, PromptButtons::OkCancel);
+        EXPECT_EQ(Bytes(path), theirs);
+        EXPECT_TRUE(document->IsModified());
+
+        prompts.answers = {PromptAnswer::Ok};
+        Frame().Commands().Execute(Command::FileSave);
+        EXPECT_EQ(Bytes(path), std::string("\x04mine"));
+        EXPECT_FALSE(document->IsModified());
+        prompts.prompts.clear();
+        document->SetModifiedFlag();
+        Frame().Commands().Execute(Command::FileSave);
+        EXPECT_TRUE(prompts.prompts.empty());
+        Frame().Commands().Execute(Command::FileClose);
+        SettleDeletions();
+        prompts.prompts.clear();
+    }
+}
+
+// A save cut short (the program killed) leaves its new file beside the
+// document; the next save of that document removes it, but never the file
+// of a save still running in a live process.
+TEST_F(Documents, ASaveRemovesWhatADeadSaveLeftBesideTheFile) {
+    QString path = WriteTextFile("notes.tst", "old");
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ASSERT_GT(dead, 0);
+    ::waitpid(dead, nullptr, 0);
+    const QString stale = folder.filePath(QStringLiteral(".notes.tst.%1-0.tmp").arg(dead));
+    const QString running = folder.filePath(QStringLiteral(".notes.tst.%1-7.tmp").arg(::getpid()));
+    const QString unrelated = folder.filePath(QStringLiteral(".other.tst.%1-0.tmp").arg(dead));
+    for (const QString& file : {stale, running, unrelated}) std::ofstream(file.toStdString()) << "part";
+
+    ASSERT_TRUE(Start({"-nosplash", path}));
+    Windows()[0]->View().GetDocument()->SetModifiedFlag();
+    Frame().Commands().Execute(Command::FileSave);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
 }
 
 TEST_F(Documents, ANetworkDocumentSavesAndOpensAgainAndARefusedOneOpensNothing) {

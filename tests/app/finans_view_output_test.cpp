@@ -106,7 +106,7 @@ TEST_F(ReportWindow, SaveWritesThePrinterFileAndGivesANameWithoutExtensionTheTex
     prompts.fileNames.push_back(nowhere);
     Execute(FileSave);
     ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].text, "Cannot create file: " + nowhere);
+    EXPECT_EQ(prompts.Messages()[0].text, "Cannot create file: " + nowhere + "\nNo such file or directory");
     EXPECT_EQ(prompts.Messages()[0].caption, "File Creation Error");
     EXPECT_EQ(prompts.Messages()[0].icon, PromptIcon::Warning);
 }

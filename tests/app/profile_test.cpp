@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "profile.h"
@@ -66,12 +74,78 @@ TEST(Profile, AFontIsWrittenFieldByFieldAsSevenKeysOfTheIniFile) {
     font.charSet = 238;
     Profile profile(path);
     profile.WriteProfileFont(font);
+    ASSERT_TRUE(profile.Flush());
     const std::string text = FileText(path);
     for (const char* line : {"[VisualSettings]\n", "Height=-12\n", "Weight=700\n", "Italic=1\n", "Underline=1\n",
                              "PitchAndFamily=34\n", "CharSet=238\n", "FaceName="}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }
     EXPECT_EQ(profile.GetProfileString("VisualSettings", "FaceName"), QString::fromUtf8("Arial \u010C"));
+}
+
+// Values reach the file together when flushed, not one write per value.
+TEST(Profile, ValuesReachTheFileWhenFlushed) {
+    QTemporaryDir folder;
+    QString path = folder.filePath("tavrin.ini");
+    Profile profile(path);
+    profile.WriteProfileInt("Remote Host", "Port", 2504);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FileText(path), "");
+    ASSERT_TRUE(profile.Flush());
+    EXPECT_NE(FileText(path).find("Port=2504"), std::string::npos);
+}
+
+// Settings that cannot be written keep the previous file and are said once,
+// with the file and the system's reason, however often they are flushed.
+TEST(Profile, ASettingsFileThatCannotBeWrittenIsSaidOnceAndTheOldOneKept) {
+    struct Case {
+        const char* what;
+        const char* reason;
+    };
+    std::vector<Case> cases = {{"folder replaced by a file", "Not a directory"},
+                               {"file size limit", "File too large"}};
+    if (::geteuid() != 0) cases.push_back({"read-only folder", "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        QString settingsFolder = folder.filePath("settings");
+        ASSERT_TRUE(QDir().mkpath(settingsFolder));
+        QString path = settingsFolder + "/tavrin.ini";
+        std::ofstream(path.toStdString()) << "[Remote Host]\nPort=2503\n";
+        const std::string previous = FileText(path);
+        if (std::string(c.what) == "folder replaced by a file") {
+            QDir(settingsFolder).removeRecursively();
+            std::ofstream(settingsFolder.toStdString()) << "a file";
+            path = settingsFolder + "/tavrin.ini";
+        }
+        if (std::string(c.what) == "read-only folder") QFile::setPermissions(settingsFolder, QFile::ReadOwner | QFile::ExeOwner);
+
+        std::vector<QString> told;
+        Profile profile(path);
+        profile.SetFailureReporter([&](const QString& text) { told.push_back(text); });
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        const auto ignoredSignal = std::signal(SIGXFSZ, SIG_IGN);
+        if (std::string(c.what) == "file size limit") {
+            rlimit limited = unlimited;
+            limited.rlim_cur = 0;
+            setrlimit(RLIMIT_FSIZE, &limited);
+        }
+        bool flushed = true;
+        for (int change = 0; change < 3; ++change) {
+            profile.WriteProfileInt("Remote Host", "Port", 2504 + change);
+            flushed = profile.Flush() && flushed;
+        }
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, ignoredSignal);
+        QFile::setPermissions(settingsFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_FALSE(flushed);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].contains(path)) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(c.reason)) << told[0].toStdString();
+        if (QFileInfo(settingsFolder).isDir()) EXPECT_EQ(FileText(path), previous);
+    }
 }
 
 TEST(RecentFileList, NewestFirstEachOnceAtMostFive) {

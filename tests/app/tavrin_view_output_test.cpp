@@ -309,7 +309,7 @@ TEST_F(NetworkOutput, APictureThatCannotBeWrittenIsReportedAndLeavesNothing) {
     prompts.fileNames.push_back(missing);
     Execute(Command::FileExportPicture);
     ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].text, "Cannot create file: " + missing + ".EMF");
+    EXPECT_EQ(prompts.Messages()[0].text, "Cannot create file: " + missing + ".EMF\nNo such file or directory");
     EXPECT_EQ(prompts.Messages()[0].icon, PromptIcon::Warning);
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
 
@@ -321,7 +321,7 @@ TEST_F(NetworkOutput, APictureThatCannotBeWrittenIsReportedAndLeavesNothing) {
         prompts.fileNames.push_back(locked + "/d.bmp");
         Execute(Command::FileExportPicture);
         ASSERT_EQ(prompts.Messages().size(), 2u);
-        EXPECT_EQ(prompts.Messages()[1].text, "Cannot create file: " + locked + "/d.bmp");
+        EXPECT_EQ(prompts.Messages()[1].text, "Cannot create file: " + locked + "/d.bmp\nPermission denied");
         EXPECT_TRUE(QDir(locked).isEmpty());
     }
     ::chmod(QFile::encodeName(locked).constData(), 0755);
@@ -431,7 +431,7 @@ TEST_F(NetworkOutput, TheIeeeExportWritesTheSolvedCaseAsADirectSolveDoes) {
     prompts.fileNames.push_back(missing);
     Execute(Command::FileExportIeeeCommonFormat);
     ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].text, "Cannot create file: " + missing + ".cf");
+    EXPECT_EQ(prompts.Messages()[0].text, "Cannot create file: " + missing + ".cf\nNo such file or directory");
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing")));
 }
 

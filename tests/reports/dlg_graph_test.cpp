@@ -370,7 +370,8 @@ TEST_F(DlgGraphTest, ExportNamesAndFormats) {
     graph->OnExport();
     EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
     ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].text, QString::fromStdString("Cannot create file: " + unwritable.string() + ".EMF"));
+    EXPECT_EQ(prompts.Messages()[0].text,
+              QString::fromStdString("Cannot create file: " + unwritable.string() + ".EMF\nNo such file or directory"));
     EXPECT_EQ(prompts.Messages()[0].caption, "File Creation Error");
     EXPECT_EQ(prompts.Messages()[0].icon, PromptIcon::Warning);
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include <cmath>
 #include <filesystem>
@@ -93,6 +97,72 @@ TEST(RunDriver, ARunAfterAFailedContinuationStartsClean) {
     EXPECT_EQ(solver->Main(plain.Count(), plain.Items(), 0), 0);
     EXPECT_TRUE(solver->Failed());
     EXPECT_FALSE(std::filesystem::exists(folder / "listing.txt"));
+}
+
+// Every file a run writes takes its place only when it is whole: a run that
+// fails before its output has anything to say (a curve whose base case has
+// no solution), or whose file cannot be written out, leaves the previous
+// file as it was and no file of its own beside it. A write failure is made
+// with a file-size limit the listing cannot fit.
+TEST(RunDriver, AFailedRunLeavesThePreviousFilesAsTheyWere) {
+    ScratchFolder folder("run_driver_previous_files");
+    auto path = [&](const std::string& name) { return (folder / name).string(); };
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000"), BusCard(2, 0)};
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.500000")};
+    c.buses[1] = BusCard(2, 0).At(41, "   250.00");  // 150 MW past the nose
+    WriteFileText(folder / "heavy.cdf", c.Text());
+    WriteFileText(folder / "dir.k", "2 B2 0 1 0 0\n");
+    std::filesystem::copy_file(TEST_DATA_DIR "/case14.cdf", folder / "case14.cdf");
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* kept;
+        rlim_t sizeLimit;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"curve whose base case has no solution",
+         {"-I", path("heavy.cdf"), path("out.txt"), "-K" + path("dir.k"), "-c" + path("pv.txt")},
+         "pv.txt",
+         RLIM_INFINITY,
+         nullptr},
+        {"listing that does not fit", {"-I", path("case14.cdf"), path("out.txt")}, "out.txt", 1024, "File too large"},
+        {"case file that does not fit",
+         {"-I", path("case14.cdf"), "/dev/null", "-w" + path("case.cdf")},
+         "case.cdf",
+         1024,
+         "File too large"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::string previous = "the previous run's file\n";
+        WriteFileText(folder / test.kept, previous);
+        RecordingMessageSink sink;
+        SolverHandle solver;
+        solver->SetHost(nullptr, &sink);
+        RunArguments run(test.arguments);
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        const auto ignoredSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = unlimited;
+        limited.rlim_cur = test.sizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+        const int answer = solver->Main(run.Count(), run.Items(), 0);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        std::signal(SIGXFSZ, ignoredSignal);
+
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(FileText(folder / test.kept), previous);
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "."))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        if (test.reason) {
+            const bool said = std::any_of(sink.messages.begin(), sink.messages.end(), [&](const auto& m) {
+                return m.text.find(test.kept) != std::string::npos && m.text.find(test.reason) != std::string::npos;
+            });
+            EXPECT_TRUE(said);
+        }
+    }
 }
 
 // Options this build cannot carry out end the run with a message saying so.

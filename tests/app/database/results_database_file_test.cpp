@@ -99,4 +99,30 @@ TEST(ResultsDatabaseFile, UnusableDatabaseIsReportedAndTheProgramGoesOn) {
     EXPECT_FALSE(OpenResultsDatabase(database, notADatabase, nullptr, prompt));
 }
 
+// Another program holds the database locked past the wait: the message
+// says so, not that it is damaged, and the file is left as it was.
+TEST(ResultsDatabaseFile, ADatabaseLockedByAnotherProgramIsSaidToBeLocked) {
+    ScratchFolder folder("results_file_locked");
+    const auto path = folder / "Results.db";
+    std::string error;
+    ASSERT_TRUE(CreateResultsDatabase(path, error)) << error;
+    CADODataBase holder;
+    ASSERT_TRUE(holder.Open(path.string()));
+    ASSERT_TRUE(holder.Execute("BEGIN EXCLUSIVE"));
+
+    CADODataBase database;
+    database.SetConnectionTimeout(1);
+    RecordingMessageSink sink;
+    RecordingPrompt prompt;
+    EXPECT_FALSE(OpenResultsDatabase(database, path, &sink, prompt));
+    ASSERT_EQ(prompt.boxes.size(), 1u);
+    EXPECT_EQ(prompt.boxes[0].text, "Cannot open Results database: it is locked by another program!");
+    EXPECT_EQ(prompt.boxes[0].caption, "Open Error");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find("database is locked"), std::string::npos) << sink.messages[0].text;
+
+    ASSERT_TRUE(holder.Execute("ROLLBACK"));
+    EXPECT_TRUE(OpenResultsDatabase(database, path, &sink, prompt));
+}
+
 }  // namespace
