@@ -160,6 +160,7 @@ int Solver::RequireSolution(int iterations) {
         Abort(1);
     }
     RequireFiniteSolution();
+    RequireTcscTargetsBeyondLimits();
     return iterations;
 }
 
