@@ -223,8 +223,9 @@ bool Bus::WriteCDFCard(std::string& card, int* flags) {
             return false;
         }
     }
+    if (!hasLine) return false;
     card = out.Text();
-    return hasLine;
+    return true;
 }
 
 bool Bus::SetConnectedGeneration(double p, double q) {
