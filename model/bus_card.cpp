@@ -18,11 +18,53 @@ std::string Fixed(int width, int decimals, double value) {
     return text;
 }
 
+// Mvar of a switched bank at its present step, at 1 p.u.: the value at
+// step 0 and the first `bankStep` steps of its groups.
+double BankMvarAtStep(const BusRecord& record) {
+    double total = record.firstBankBlock;
+    long long remaining = record.bankStep;
+    for (int i = 1; i < record.bankBlockCount && remaining > 0; ++i) {
+        const BankBlock& group = record.bankBlocks[i];
+        const long long taken = std::min<long long>(remaining, std::max(group.count, 0));
+        total += static_cast<double>(taken) * group.mvar;
+        remaining -= taken;
+    }
+    return total;
+}
+
 }  // namespace
 
 int BusCard::TypeOfKind(int kind) {
     if (kind == 0) return kSwingType;
+    if (kind == 7) return kVoltageLimitedType;
     return kind == 4 || kind == 5 || kind == 8 ? kGeneratorType : kLoadType;
+}
+
+BusCard BusCard::OfRecord(const BusRecord& record, int number, double mvaBase) {
+    BusCard card;
+    card.number = number;
+    card.name = record.name ? record.name : "";
+    card.type = TypeOfKind(record.kind);
+    card.voltage = record.voltageCopy;
+    card.angle = record.angle;
+    card.loadP = record.loadP;
+    card.loadQ = record.loadQ;
+    card.generationP = card.type == kSwingType ? 0.0 : record.generationP;
+    card.generationQ = card.type == kLoadType || card.type == kVoltageLimitedType ? record.generationQ : 0.0;
+    card.baseKv = record.baseKv;
+    card.desiredVoltage = record.voltage;
+    card.shuntG = record.shuntG;
+    card.shuntB = record.shuntB;
+    if (card.type == kVoltageLimitedType) {
+        card.maxQ = record.maxVoltage;
+        card.minQ = record.minVoltage;
+        if (record.bankBlocks && record.bankBlockCount > 0) card.shuntB += BankMvarAtStep(record) / mvaBase;
+    } else {
+        card.maxQ = record.maxQ;
+        card.minQ = record.minQ;
+    }
+    card.remoteBus = card.type == kGeneratorType ? number : 0;
+    return card;
 }
 
 std::string BusCard::Text() const {
@@ -44,8 +86,10 @@ std::string BusCard::Text() const {
     card += Fixed(8, 2, generationQ);
     card += ' ' + Fixed(7, 2, baseKv);
     card += ' ' + Fixed(6, 4, desiredVoltage);
-    card += Fixed(8, 2, maxQ);
-    card += Fixed(8, 2, minQ);
+    // A voltage band keeps the decimals a band is given with.
+    const int limitDecimals = type == kVoltageLimitedType ? 4 : 2;
+    card += Fixed(8, limitDecimals, maxQ);
+    card += Fixed(8, limitDecimals, minQ);
     card += Fixed(8, 4, shuntG);
     card += Fixed(8, 4, shuntB);
     std::snprintf(text, sizeof text, "%5d", remoteBus);

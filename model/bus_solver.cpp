@@ -205,67 +205,27 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     return true;
 }
 
+// The card of the record the solver is given for this bus, so that a case
+// written here solves as the same network does through the record cursor.
 bool Bus::WriteCDFCard(std::string& card, int* flags) {
-    if (keys_.size() < 2) return false;
-    const double base = GetMvaBase();
-    double loadP = 0, loadQ = 0, genP = 0, genQ = 0, maxQ = 0, minQ = 0, g = 0, b = 0;
     bool hasLine = false;
-    bool hasGenerator = GetElementType() == ElementType::NetworkEquivalent;
     for (int key : keys_) {
         IElement* element = Attached(key);
-        if (!element || !element->IsOn()) continue;
-        int category = element->GetType(false);
-        if (category == Category::Line) {
-            hasLine = true;
-            continue;
-        }
-        const double* v = ValuesOf(*element);
-        if (!v) continue;
-        if (category == Category::Load) {
-            loadP += v[0];
-            loadQ += v[1];
-        } else if (category == Category::Generator) {
-            genP += v[0];
-            genQ += v[1];
-            maxQ += v[3];
-            minQ += v[2];
-            hasGenerator = true;
-        } else {
-            ShuntMvar shunt = ShuntOf(category, v);
-            g += shunt.g;
-            b += shunt.b;
-        }
+        if (element && element->IsOn() && element->GetType(false) == Category::Line) hasLine = true;
     }
-    const int number = static_cast<int>(KeySerial(key_));
-    BusCard out;
-    out.type = BusCard::TypeOfKind(static_cast<int>(values_[kKind]));
-    if (out.type == BusCard::kGeneratorType) {
-        out.remoteBus = number;
-        genQ = 0.0;
-    } else if (out.type == BusCard::kSwingType) {
-        genP = genQ = 0.0;
+    BusRecord record;
+    if (!FillSolverRecord(&record, 0)) return false;
+    const BusCard out = BusCard::OfRecord(record, static_cast<int>(KeySerial(key_)), GetMvaBase());
+    if (out.type == BusCard::kSwingType) {
         if (flags) *flags = 1;
-        if (!hasGenerator) {
+        if (!record.hasGeneration) {
             ShowMessage("Generator must be connected to the swing bus!");
             return false;
         }
     }
-    out.number = number;
-    out.name = name_;
-    out.voltage = values_[kVoltage];
-    out.angle = values_[kAngle];
-    out.loadP = loadP;
-    out.loadQ = loadQ;
-    out.generationP = genP;
-    out.generationQ = genQ;
-    out.baseKv = values_[kNominalKv];
-    out.desiredVoltage = values_[kDesiredVoltage];
-    out.maxQ = maxQ;
-    out.minQ = minQ;
-    out.shuntG = g / base;
-    out.shuntB = b / base;
+    if (!hasLine) return false;
     card = out.Text();
-    return hasLine;
+    return true;
 }
 
 bool Bus::SetConnectedGeneration(double p, double q) {

@@ -89,29 +89,13 @@ bool PowerSystem::ComposeIeeeCase(std::string& text, CaseNumbering& numbering) {
     for (int index = 0; index < busGroups_.GetGroupCount(); ++index) {
         BusRecord record;
         if (!busGroups_.FillGroupRecord(index, &record)) continue;
-        BusCard card;
-        card.number = groupNumbers[static_cast<std::size_t>(index)];
-        card.name = record.name;
+        const BusCard card = BusCard::OfRecord(record, groupNumbers[static_cast<std::size_t>(index)], GetMvaBase());
         if (!fitsCase(card.number, card.name)) return false;
-        card.type = BusCard::TypeOfKind(record.kind);
         if (card.type == BusCard::kSwingType && !record.hasGeneration) {
             ShowMessageBox("Generator must be connected to the swing bus!");
             return false;
         }
         swing = swing || card.type == BusCard::kSwingType;
-        card.voltage = record.voltageCopy;
-        card.angle = record.angle;
-        card.loadP = record.loadP;
-        card.loadQ = record.loadQ;
-        card.generationP = card.type == BusCard::kSwingType ? 0.0 : record.generationP;
-        card.generationQ = card.type == BusCard::kLoadType ? record.generationQ : 0.0;
-        card.baseKv = record.baseKv;
-        card.desiredVoltage = record.voltage;
-        card.maxQ = record.maxQ;
-        card.minQ = record.minQ;
-        card.shuntG = record.shuntG;
-        card.shuntB = record.shuntB;
-        card.remoteBus = card.type == BusCard::kGeneratorType ? card.number : 0;
         text += card.Text() + '\n';
         numbering.AddGroup(card.number, index);
     }

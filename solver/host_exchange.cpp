@@ -302,6 +302,7 @@ void Solver::ReadBankBus(NetBus& bus, const BusRecord& record) {
         bankSteps.insert(bankSteps.end(), static_cast<std::size_t>(block.count), block.mvar / base);
     }
     bus.EditExtras().bankStepCount = static_cast<int>(bankSteps.size());
+    bus.EditExtras().capacitorBank = record.bankTag != 0;
     bus.extras().bankBus->shuntB += record.firstBankBlock / base;
 }
 

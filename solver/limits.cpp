@@ -317,9 +317,10 @@ bool SwitchScheduledQBus(LimitPass& pass, NetBus& bus) {
 }
 
 // A switched bank holding a bus's voltage within its limits: at a limit it
-// switches one step, a capacitive bank (first step positive) adding a step
-// to raise the voltage and dropping one to lower it, a reactor bank the
-// other way round. Steps 0 .. count-1 of the bank's table are valid; the
+// switches one step, a capacitive bank adding a step to raise the voltage
+// and dropping one to lower it, a reactor bank the other way round. The
+// sign of the first step tells which; a first step of 0 (a new bank) says
+// nothing, and the bank's kind decides. Steps 0 .. count-1 of the bank's table are valid; the
 // first is always in. A bank that has no step left in the direction needed
 // lets the voltage go: "m" below the band, "M" above.
 bool SwitchBankStep(LimitPass& pass, NetBus& bus) {
@@ -331,7 +332,8 @@ bool SwitchBankStep(LimitPass& pass, NetBus& bus) {
     if (bus.control == 'X') {
         const bool low = v <= bus.minVoltage;
         if (!low && v < bus.maxVoltage) return false;
-        const bool capacitive = bank.extras().bankSteps[0] > 0.0;
+        const double first = bank.extras().bankSteps[0];
+        const bool capacitive = first != 0.0 ? first > 0.0 : bank.extras().capacitorBank;
         bool outOfSteps = false;
         if (low == capacitive) {
             if (bank.extras().bankStep + 1 < bank.extras().bankStepCount) {

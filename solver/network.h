@@ -209,6 +209,7 @@ struct NetBusExtras {
     std::vector<double> bankSteps;  // susceptance of each step of the switched bank
     int bankStep = 0;               // present step of the switched bank
     int bankStepCount = 0;
+    bool capacitorBank = false;     // the host's kind of the bank, for a bank whose first step is 0
 };
 
 struct NetBus {

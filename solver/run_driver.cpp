@@ -165,6 +165,7 @@ int Solver::RequireSolution(int iterations) {
         Abort(1);
     }
     RequireFiniteSolution();
+    RequireTcscTargetsBeyondLimits();
     return iterations;
 }
 

@@ -185,6 +185,9 @@ public:
     int SwitchHvdcControl();
     int CheckSvcLimits();
     int CheckTcscLimits();
+    // Ends the run when a stalled iteration sent a compensator to a limit
+    // that its target does not lie beyond.
+    void RequireTcscTargetsBeyondLimits();
     int CheckStatcomLimits();
     // Devices (devices/): their set-up before the numbering, their rows of
     // the equations (false when a device cannot be evaluated at the present

@@ -124,6 +124,9 @@ NetBus* FactsCardReader::LowSideBus(NetBus& svcBus, double& lowKv) {
     bus->area = svcBus.area;
     bus->voltage = 1.0;
     bus->angle = svcBus.angle;
+    // A load bus of its own: its voltage is an unknown that the SVC (or the
+    // network behind the transformer) settles.
+    bus->voltageFree = true;
     return bus;
 }
 

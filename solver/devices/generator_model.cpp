@@ -7,13 +7,19 @@
 
 // Generator models: set-up from the generator-model file, the eleven rows
 // of the machine, its part of a Newton step and its field and armature
-// limits. The rows, with E on the rotor's d-axis:
+// limits. The rows, with E along the rotor angle d (the frame's "d" part
+// lies along E, its "q" part a quarter turn ahead):
 //   g+1  Pg - (Vr Ir + Vi Ii)            g+6  Vi - Vd sin d - Vq cos d
 //   g+2  Qg - (Vi Ir - Vr Ii)            g+7  Ir - Id cos d + Iq sin d
-//   g+3  E - Vd - Ra Id + Xq Iq          g+8  Ii - Id sin d - Iq cos d
-//   g+4  Vq + Xd Id + Ra Iq              g+9  Vr - V cos theta
+//   g+3  E - Vd - Ra Id + Xd Iq          g+8  Ii - Id sin d - Iq cos d
+//   g+4  Vq + Xq Id + Ra Iq              g+9  Vr - V cos theta
 //   g+5  Vr - Vd cos d + Vq sin d        g+10 Vi - V sin theta
 //   g+11 Ia^2 - Ir^2 - Ii^2
+// Rows g+3 and g+4 are the two-reaction model, E = V + Ra I + j Xq I_E +
+// j Xd I_perp, split along E and across it: the current along E (Id here)
+// meets Xq, the current across it (Iq here, the field axis's current)
+// meets Xd. So V + (Ra + j Xq) I points along E, where the start puts the
+// rotor, and E = |V + (Ra + j Xq) I| + (Xd - Xq) (-Iq).
 
 namespace {
 
@@ -24,10 +30,14 @@ double Floored(double value) {
 }
 
 // Which side of its limits a quantity held at a model limit stands: +1 at
-// the upper, -1 at the lower, 0 at neither.
+// the upper, -1 at the lower, 0 at neither. The armature current limits
+// both ways: over-excited (Q at or above 0) it stops the machine giving
+// more, like an upper limit, under-excited it stops it absorbing more, like
+// a lower one. Q keeps its sign while the current is held, as |S| = V Iamax
+// leaves P where it is.
 int SideHeld(const NetBus& bus) {
     const NetGenerator& m = *bus.generator;
-    if (bus.control == 'I') return m.ia == m.maxCurrent ? 1 : 0;
+    if (bus.control == 'I') return m.ia != m.maxCurrent ? 0 : bus.generationQ < 0.0 ? -1 : 1;
     if (bus.control == 'E') return m.e == m.maxField ? 1 : m.e == m.minField ? -1 : 0;
     return 0;
 }
@@ -110,8 +120,8 @@ void GeneratorModelEquations(const NetBus& bus, DeviceTerms& terms, const Genera
     if (terms.WantMismatch()) {
         terms.Set(g + 1, bus.generationP - (m.vr * m.ir + m.vi * m.ii));
         terms.Set(g + 2, bus.generationQ - (m.vi * m.ir - m.vr * m.ii));
-        terms.Set(g + 3, m.e - m.vd - m.resistance * m.id + m.xq * m.iq);
-        terms.Set(g + 4, m.vq + m.xd * m.id + m.resistance * m.iq);
+        terms.Set(g + 3, m.e - m.vd - m.resistance * m.id + m.xd * m.iq);
+        terms.Set(g + 4, m.vq + m.xq * m.id + m.resistance * m.iq);
         terms.Set(g + 5, m.vr - m.vd * cd + m.vq * sd);
         terms.Set(g + 6, m.vi - m.vd * sd - m.vq * cd);
         terms.Set(g + 7, m.ir - m.id * cd + m.iq * sd);
@@ -147,10 +157,10 @@ void GeneratorModelEquations(const NetBus& bus, DeviceTerms& terms, const Genera
     terms.Enter(g + 3, cE, fieldHeld ? 0.0 : 1.0);
     terms.Enter(g + 3, cVd, -1.0);
     terms.Enter(g + 3, cId, -m.resistance);
-    terms.Enter(g + 3, cIq, m.xq);
+    terms.Enter(g + 3, cIq, m.xd);
 
     terms.Enter(g + 4, cVq, 1.0);
-    terms.Enter(g + 4, cId, m.xd);
+    terms.Enter(g + 4, cId, m.xq);
     terms.Enter(g + 4, cIq, m.resistance);
 
     TurnedRows(terms, g + 5, {cVr, cVi, cVd, cVq, cDelta}, m.vd, m.vq, cd, sd);

@@ -170,11 +170,22 @@ void Solver::UpdateStatcoms(double step, Trial trial, Clamping clamping) {
     for (const auto& owned : network_->statcoms) {
         NetStatcom& st = *owned;
         const int j = st.base + 1;
-        const double first = move.Shadowed(st.shadow, VoltageHeld(st) ? st.current : st.offset, j);
+        if (trial == Trial::First) st.reversed = false;
+        double first = move.Shadowed(st.shadow, VoltageHeld(st) ? st.current : st.offset, j);
+        st.phi += move.Delta(j + 1);
         if (!move.Clamping()) {
             (VoltageHeld(st) ? st.current : st.offset) = first;
         } else if (VoltageHeld(st)) {
-            if (first <= 0.0)
+            // A current that would fall through 0 flows on the other way:
+            // -I at phi is I at phi + pi, with the same P and Q. So Q passes
+            // through 0 from supplying to absorbing (or back) without the
+            // angle having to turn half a circle where Q does not move with it.
+            if (bool reverse = first < 0.0; reverse != st.reversed) {
+                st.phi += reverse ? kPi : -kPi;
+                st.reversed = reverse;
+            }
+            first = std::fabs(first);
+            if (first <= kSmallestCurrent)
                 st.current = kSmallestCurrent;
             else if (first >= st.positiveQLimit && st.q > 0.0)
                 st.current = st.positiveQLimit;
@@ -186,7 +197,6 @@ void Solver::UpdateStatcoms(double step, Trial trial, Clamping clamping) {
             st.offset = st.controlCode == "MX" ? std::max(first, st.referenceVoltage)
                                                : std::min(first, st.referenceVoltage);
         }
-        st.phi += move.Delta(j + 1);
         if (move.Clamping()) st.phi = Wrapped(st.phi);
         st.vdc += move.Delta(j + 2);
         st.mr += move.Delta(j + 3);

@@ -52,4 +52,5 @@ struct NetStatcom {
     double q = 0.0;
     double offset = 0.0;
     double shadow = 0.0;      // unclamped Ish or offset over one Newton iteration
+    bool reversed = false;    // phi turned half a circle in this iteration, the shadow being negative
 };

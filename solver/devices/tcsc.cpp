@@ -1,7 +1,9 @@
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "device_terms.h"
+#include "number_text.h"
 
 // Thyristor-controlled series compensators: set-up, equations, limits and
 // steps.
@@ -21,6 +23,33 @@ SeriesFlows FlowsOf(double bt, const NetBus& k, const NetBus& m) {
     const double vkvm = k.voltage * m.voltage;
     return {-bt * vkvm * std::sin(theta), bt * (vkvm * std::cos(theta) - k.voltage * k.voltage),
             bt * (vkvm * std::cos(theta) - m.voltage * m.voltage)};
+}
+
+std::string Trimmed(const std::string& name) {
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+// The flow (p.u.) or current (p.u., signed as the flow) that the
+// compensator's control holds, as the network carries it at the present
+// voltages and angles with the susceptance of the present firing angle.
+double HeldThroughNetwork(const NetTcsc& tcsc, double bt) {
+    const SeriesFlows flows = FlowsOf(bt, *tcsc.from, *tcsc.to);
+    if (tcsc.controlCode == "P") return flows.p;
+    const double magnitude = std::hypot(flows.qk, flows.p) / tcsc.from->voltage;
+    return flows.p < 0.0 ? -magnitude : magnitude;
+}
+
+// Which limit a flow or current target lies beyond when the iteration has
+// stopped short of it with the firing angle inside its limits: the one the
+// last Newton correction moved the angle towards (+1 the upper, -1 the
+// lower), 0 while the network carries the target (or for the other
+// controls).
+int TargetBeyondLimit(const NetTcsc& tcsc, double tolerance, double angleCorrection) {
+    if (tcsc.controlCode != "P" && tcsc.controlCode != "I") return 0;
+    const TcscSusceptance b = TcscSusceptanceAt(tcsc.alpha, tcsc.x1, tcsc.x2);
+    if (!std::isfinite(b.value)) return 0;
+    if (std::fabs(tcsc.target - HeldThroughNetwork(tcsc, b.value)) <= tolerance) return 0;
+    return angleCorrection > 0.0 ? 1 : angleCorrection < 0.0 ? -1 : 0;
 }
 
 }  // namespace
@@ -192,18 +221,55 @@ void Solver::TcscEquations(Evaluate evaluate) {
 // there, for good. The susceptance comes from the same model as its
 // equations: the capacitor and the reactor's fundamental side by side
 // would ask, near the upper limit, for more than any angle within the
-// limits gives, and the solve would stall.
+// limits gives, and the solve would stall. A flow or current target out of
+// reach can also stall the iteration with the angle short of its limit
+// (near resonance the steps shrink to nothing): the compensator then goes
+// to the limit on the target's side all the same.
 int Solver::CheckTcscLimits() {
     int switched = 0;
     for (const auto& owned : network_->tcscs) {
         NetTcsc& tcsc = *owned;
-        if (CodeHas(tcsc.controlCode, "X") || (tcsc.alpha < tcsc.maxAlpha && tcsc.alpha > tcsc.minAlpha)) continue;
-        tcsc.alpha = tcsc.alpha >= tcsc.maxAlpha ? tcsc.maxAlpha : tcsc.minAlpha;
+        if (CodeHas(tcsc.controlCode, "X")) continue;
+        int side = tcsc.alpha >= tcsc.maxAlpha ? 1 : tcsc.alpha <= tcsc.minAlpha ? -1 : 0;
+        if (side == 0) {
+            // A step takes the correction away: the angle moved by -dx.
+            side = TargetBeyondLimit(tcsc, tolerance_, -correction_[static_cast<std::size_t>(tcsc.base + 5)]);
+            tcsc.stalledTowards = side;
+        }
+        if (side == 0) continue;
+        tcsc.alpha = side > 0 ? tcsc.maxAlpha : tcsc.minAlpha;
         tcsc.controlCode.assign(1, 'X');
         tcsc.susceptanceTarget = TcscSusceptanceAt(tcsc.alpha, tcsc.x1, tcsc.x2).value;
+        Warn(FormatInCLocale("The TCSC between %s and %s cannot hold its target and stays at its %s "
+                             "firing-angle limit of %.1f degrees",
+                             Trimmed(tcsc.from->name).c_str(), Trimmed(tcsc.to->name).c_str(),
+                             side > 0 ? "upper" : "lower", tcsc.alpha / degreesToRadians_));
         switched = 1;
     }
     return switched;
+}
+
+// A compensator sent to a limit by a stalled iteration ends there only
+// when its target lies beyond that limit. On the capacitive side of
+// resonance, where the firing-angle limits lie, a larger angle means less
+// compensation: the flow (or current) is at its smallest at the upper
+// limit and its largest at the lower. A target the limit's flow passes
+// lies within the range; the iteration failed to find it, and the run
+// fails as it would have without the switch.
+void Solver::RequireTcscTargetsBeyondLimits() {
+    if (!network_) return;
+    for (const auto& owned : network_->tcscs) {
+        const NetTcsc& tcsc = *owned;
+        if (tcsc.stalledTowards == 0) continue;
+        const double held = tcsc.controlLetter == 'P' ? tcsc.p : tcsc.current;
+        const double along = held < 0.0 ? -tcsc.target : tcsc.target;  // the target along the flow
+        const bool beyond = tcsc.stalledTowards > 0 ? along < std::fabs(held) : along > std::fabs(held);
+        if (beyond) continue;
+        std::fprintf(diagnostics_,
+                     "The TCSC between %s and %s did not reach its target, which lies within its firing-angle limits\n",
+                     Trimmed(tcsc.from->name).c_str(), Trimmed(tcsc.to->name).c_str());
+        Abort(1);
+    }
 }
 
 void Solver::UpdateTcscs(double step, Trial trial, Clamping clamping) {

@@ -47,6 +47,8 @@ struct NetTcsc {
     double current = 0.0;
     double delta = 0.0;
     double shadow = 0.0;      // unclamped alpha over one Newton iteration
+    // The limit a stalled iteration sent it to: +1 upper, -1 lower, 0 none.
+    int stalledTowards = 0;
 };
 
 // The susceptance of the compensator at firing angle alpha and its

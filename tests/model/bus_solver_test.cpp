@@ -338,10 +338,15 @@ TEST_F(BusRecordTest, IeeeCardRefusalsWriteNothing) {
     ASSERT_EQ(prompt.boxes.size(), 1u);
     EXPECT_EQ(prompt.boxes[0].text, "Generator must be connected to the swing bus!");
 
-    Bus& single = MakeBus(1);
+    // A bus without a line has no card; one with a line and nothing else is
+    // a load bus of the case, as the solver makes of its record.
+    Bus& lonely = AddBus<Bus>(*model, Point{300, 100}, true);
     card = "untouched";
-    EXPECT_FALSE(single.WriteCDFCard(card, nullptr));
+    EXPECT_FALSE(lonely.WriteCDFCard(card, nullptr));
     EXPECT_EQ(card, "untouched");
+    Bus& single = MakeBus(1);
+    EXPECT_TRUE(single.WriteCDFCard(card, nullptr));
+    EXPECT_EQ(card.substr(24, 2), " 0");
 
     NetworkEquivalent& equivalent = MakeBus<NetworkEquivalent>(0);
     Add(equivalent, ElementType::Load, Category::Load);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "recording_prompt.h"
 #include "scratch_folder.h"
 #include "solver_interface.h"
+#include "variable_bank.h"
 
 namespace {
 
@@ -304,3 +306,123 @@ TEST(PowerSystemFileRoad, AListingThatCannotBeReadWholeChangesNothing) {
 }
 
 }  // namespace
+
+// Slack A (a generator at 1.02 p.u.) feeding B and C (30 MW, 10 Mvar each)
+// through the lines A-B and B-C; each case puts at C, or in A's place,
+// an element whose bus the solver makes of more than its one-ports' sums.
+struct ElementAtC {
+    const char* name;
+    std::function<void(DrawnNetwork&, Bus& c)> add;
+};
+
+struct FeederWithElement {
+    explicit FeederWithElement(const ElementAtC& element, bool equivalentSource) {
+        Bus* source = nullptr;
+        if (equivalentSource) {
+            source = &net.AddEquivalent("A");
+        } else {
+            source = &net.AddBus("A", 110.0, 1.02);
+            net.Hang<Generator>(*source, 10);
+            source->GetValues()[Bus::kKind] = Bus::kSwingKind;
+        }
+        b = &net.AddBus("B");
+        c = &net.AddBus("C");
+        net.Join<PowerLine>(*source, *b, 15);
+        net.Join<PowerLine>(*b, *c, 20);
+        for (Bus* bus : {b, c}) {
+            double* v = net.Hang<Load>(*bus, 30).GetValues();
+            v[Load::kP] = v[Load::kPConstantPower] = 30.0;
+            v[Load::kQ] = v[Load::kQConstantPower] = 10.0;
+        }
+        element.add(net, *c);
+        net.model().SetMessageSink(&sink);
+        net.model().SetPrompt(&prompt);
+    }
+    DrawnNetwork net;
+    Bus *b, *c;
+    RecordingMessageSink sink;
+    RecordingPrompt prompt;
+};
+
+// A reactive source at C holding 1.05 p.u., more than its 5 Mvar allow.
+template <typename Kind>
+void SourceAtItsLimit(DrawnNetwork& net, Bus& c) {
+    double* v = net.Hang<Kind>(c, 10).GetValues();
+    v[Generator::kQMax] = 5.0;
+    v[Generator::kQMin] = -5.0;
+    c.GetValues()[Bus::kKind] = Bus::kGeneratorKind;
+    c.GetValues()[Bus::kDesiredVoltage] = 1.05;
+}
+
+// A capacitor bank as the palette makes it, given 8 steps of 10 Mvar and a
+// band that takes some of them.
+void NewCapacitorBank(DrawnNetwork& net, Bus& c) {
+    VariableBank& bank = net.Hang<VariableBank>(c, 10);
+    bank.Steps().push_back({8, 10.0});
+    c.GetValues()[Bus::kKind] = Bus::kBankKind;
+    c.GetValues()[Bus::kMinVoltage] = 0.95;
+    c.GetValues()[Bus::kMaxVoltage] = 0.97;
+}
+
+// F5, File > Export solved by the driver, and the model's own file road
+// give one solution: what the solver makes of a bus's record, the model's
+// case file says too.
+TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
+    const ElementAtC kinds[] = {
+        {"SVC at a limit", SourceAtItsLimit<VarCompensator>},
+        {"synchronous compensator at a limit", SourceAtItsLimit<SyncCompensator>},
+        {"new capacitor bank", NewCapacitorBank},
+        {"network equivalent with one line", [](DrawnNetwork&, Bus&) {}},
+    };
+    ScratchFolder folder("file_road_kinds");
+    for (const ElementAtC& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        FeederWithElement feeder(kind, std::string(kind.name).starts_with("network equivalent"));
+        PowerSystem& model = feeder.net.model();
+        ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+        // The element is doing its work: at its limit, or switched.
+        if (std::string(kind.name).starts_with("new capacitor")) {
+            EXPECT_GE(feeder.c->GetValues()[Bus::kVoltage], 0.95);
+            EXPECT_LE(feeder.c->GetValues()[Bus::kVoltage], 0.97);
+        } else if (!std::string(kind.name).starts_with("network")) {
+            EXPECT_LT(feeder.c->GetValues()[Bus::kVoltage], 1.05 - 1e-3);
+        }
+        // The F5 results, kept as values.
+        const auto hostBuses = Elements(model, PowerSystem::kBuses);
+        const auto hostLines = Elements(model, PowerSystem::kLines);
+        std::vector<std::vector<double>> busValues, lineValues;
+        for (IElement* e : hostBuses) busValues.emplace_back(e->GetValues(), e->GetValues() + Bus::kValueCount);
+        for (IElement* e : hostLines)
+            lineValues.emplace_back(e->GetValues(), e->GetValues() + BranchData::kQTo + 1);
+        auto expectSameAsF5 = [&](const char* road) {
+            SCOPED_TRACE(road);
+            for (std::size_t i = 0; i < hostBuses.size(); ++i) {
+                const double* now = hostBuses[i]->GetValues();
+                EXPECT_NEAR(now[Bus::kVoltage], busValues[i][Bus::kVoltage], 1e-4) << hostBuses[i]->GetName();
+                EXPECT_NEAR(now[Bus::kAngle], busValues[i][Bus::kAngle], 0.01) << hostBuses[i]->GetName();
+            }
+            for (std::size_t i = 0; i < hostLines.size(); ++i)
+                for (int v = BranchData::kPFrom; v <= BranchData::kQTo; ++v)
+                    EXPECT_NEAR(hostLines[i]->GetValues()[v], lineValues[i][static_cast<std::size_t>(v)], 0.006) << v;
+        };
+
+        // File > Export: the solver's own case file, solved by the driver.
+        const std::string exported = (folder / "exported.cdf").string();
+        const std::string listing = (folder / "exported.lst").string();
+        ASSERT_EQ(model.RunSolver(nullptr, exported.c_str(), nullptr), 1);
+        const char* items[] = {"ostrand", "-I", exported.c_str(), listing.c_str()};
+        ISolver* solver = createPSSolver();
+        const int solved = solver->Main(4, items, 0);
+        solver->Release();
+        ASSERT_EQ(solved, 1);
+        ASSERT_TRUE(model.ReadSolution(listing.c_str()));
+        expectSameAsF5("File > Export");
+
+        // The model's own case file and the solver's run over it.
+        const std::string in = (folder / "in.cdf").string();
+        ASSERT_EQ(model.RunSolver(in.c_str(), nullptr, nullptr), 1);
+        expectSameAsF5("file road");
+        for (const auto& message : feeder.sink.messages) EXPECT_LT(message.level, 3) << message.text;
+        EXPECT_TRUE(feeder.prompt.boxes.empty());
+    }
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <span>
 #include <sstream>
@@ -18,16 +19,20 @@
 
 #include "cdf_host_records.h"
 #include "cdf_model.h"
+#include "document_model.h"
 #include "generator.h"
 #include "load.h"
 #include "memory_record_cursor.h"
+#include "one_port_fixture.h"
 #include "recording_drawing_context.h"
 #include "recording_message_sink.h"
 #include "recording_prompt.h"
 #include "recording_view.h"
 #include "scratch_folder.h"
+#include "shunt.h"
 #include "solver_double.h"
 #include "solver_interface.h"
+#include "variable_bank.h"
 
 namespace {
 
@@ -52,6 +57,78 @@ std::map<int, ReferenceBus> ReadReference(const std::string& path) {
         buses[number] = {v, a};
     }
     return buses;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+Bus& BusNamed(PowerSystem& model, const std::string& name) {
+    for (const auto& [key, bus] : model.List(PowerSystem::kBuses).Entries())
+        if (bus->GetName() == name) return *dynamic_cast<Bus*>(bus);
+    throw std::runtime_error("no bus " + name);
+}
+
+// The sample network, with a one-port of the kind made by its tool at bus
+// 14 as a user clicks it beside the bar.
+struct SampleWithOnePort {
+    template <typename Kind>
+    Kind& AtBus14() {
+        model.Load(ReadBytes(EXAMPLES_DIR "/ieee14.pf"));
+        bus14 = &BusNamed(*model, "Bus 14");
+        Kind& made = PlaceOnePort<Kind>(*model, Point{855, 115});
+        if (made.GetEndKeys()[0] != bus14->GetKey()) throw std::logic_error("the one-port missed bus 14");
+        return made;
+    }
+    std::vector<double> Voltages() const {
+        std::vector<double> values;
+        for (const auto& [key, bus] : model->List(PowerSystem::kBuses).Entries()) {
+            values.push_back(bus->GetValues()[Bus::kVoltage]);
+            values.push_back(bus->GetValues()[Bus::kAngle]);
+        }
+        return values;
+    }
+    DocumentModel model;
+    Bus* bus14 = nullptr;
+};
+
+// A bank placed from the palette starts with the step list (0, 0.0), which
+// says nothing of which way its steps move the voltage: its kind does. On
+// bus 14 of the sample (1.0355 p.u. without a bank), 8 steps of 3 Mvar and
+// a band above that voltage for the capacitors, below it for the reactors.
+TEST(PowerSystemSolver, ANewBankSwitchesIntoItsBandAsTheFixedShuntOfItsStep) {
+    struct Case {
+        const char* name;
+        bool capacitor;
+        double minVoltage, maxVoltage;
+    };
+    for (const Case& c : {Case{"capacitor bank", true, 1.05, 1.07}, Case{"reactor bank", false, 1.00, 1.02}}) {
+        SCOPED_TRACE(c.name);
+        SampleWithOnePort banked;
+        VariableBank& bank = c.capacitor ? banked.AtBus14<VariableBank>() : banked.AtBus14<VariableReactorBank>();
+        ASSERT_EQ(bank.GetSteps().size(), 1u);
+        // As the bank's dialog keeps them: a reactor's steps negative.
+        bank.Steps().push_back({8, c.capacitor ? 3.0 : -3.0});
+        double* v = banked.bus14->GetValues();
+        ASSERT_EQ(v[Bus::kKind], Bus::kBankKind);
+        v[Bus::kMinVoltage] = c.minVoltage;
+        v[Bus::kMaxVoltage] = c.maxVoltage;
+        ASSERT_EQ(banked.model->RunSolver(nullptr, nullptr, nullptr), 1);
+        const int step = bank.GetSteps()[0].count;
+        EXPECT_GT(step, 0);
+        EXPECT_GE(v[Bus::kVoltage], c.minVoltage);
+        EXPECT_LE(v[Bus::kVoltage], c.maxVoltage);
+
+        SampleWithOnePort fixed;
+        IElement& shunt = c.capacitor ? static_cast<IElement&>(fixed.AtBus14<Capacitor>())
+                                      : static_cast<IElement&>(fixed.AtBus14<Reactor>());
+        shunt.GetValues()[Shunt::kQ] = (c.capacitor ? 3.0 : -3.0) * step;
+        ASSERT_EQ(fixed.model->RunSolver(nullptr, nullptr, nullptr), 1);
+        const std::vector<double> banks = banked.Voltages(), shunts = fixed.Voltages();
+        ASSERT_EQ(banks.size(), shunts.size());
+        for (std::size_t i = 0; i < banks.size(); ++i) EXPECT_NEAR(banks[i], shunts[i], 1e-5) << i;
+    }
 }
 
 TEST(PowerSystemSolver, PublicCasesSolveByTheHostRoad) {

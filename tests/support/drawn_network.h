@@ -9,6 +9,7 @@
 #include "bus.h"
 #include "bus_fixture.h"
 #include "element_key.h"
+#include "network_equivalent.h"
 #include "one_port_fixture.h"
 #include "power_system.h"
 #include "switching_element.h"
@@ -37,6 +38,17 @@ public:
         bus.GetValues()[Bus::kVoltage] = voltage;
         bus.GetValues()[Bus::kDesiredVoltage] = voltage;
         return bus;
+    }
+
+    // A network equivalent as the next of the row: a square from y 100 to
+    // 140 whose right side two-ports reach in place of a bar.
+    NetworkEquivalent& AddEquivalent(const std::string& name, double kv = 110.0) {
+        const int x = 100 + 200 * static_cast<int>(barX_.size());
+        NetworkEquivalent& equivalent = ::AddBus<NetworkEquivalent>(*model_, Point{x, 100});
+        barX_[equivalent.GetKey()] = equivalent.GetBoundingRect().right;
+        equivalent.SetName(name);
+        equivalent.GetValues()[Bus::kNominalKv] = kv;
+        return equivalent;
     }
 
     // A line, transformer or switch from `from` to `to`, at `height` (0-40)

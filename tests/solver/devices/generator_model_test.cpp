@@ -253,6 +253,29 @@ TEST_F(GeneratorModelTest, AtItsFieldLimitTheMachineHoldsE) {
     }
 }
 
+// A salient machine (Ra 0.003, Xd 1.2, Xq 0.8) at its field limit of 1.4
+// p.u., against the phasor construction of the two-reaction model from its
+// terminal state: E' = V + (Ra + j Xq) I points along the quadrature axis,
+// where E lies, and the field axis's current Id (a quarter turn behind)
+// adds (Xd - Xq) Id to |E'|.
+TEST_F(GeneratorModelTest, SalientMachineAtItsFieldLimitHoldsTheTwoReactionE) {
+    ASSERT_EQ(RunTwoBuses(MachineBuses().front().card, "2 B2 0.003 1.2 0.8 0 1.4 0\n"), 1);
+    const NetBus& bus = Bus(2);
+    ASSERT_EQ(bus.control, 'E');
+    const NetGenerator& m = *bus.generator;
+    EXPECT_DOUBLE_EQ(m.e, 1.4);
+    const Complex v = std::polar(bus.voltage, bus.angle);
+    const Complex i = BusCurrent(bus);
+    const Complex behindXq = v + Complex(0.003, 0.8) * i;
+    const double quadratureAxis = std::arg(behindXq);
+    const double fieldAxisCurrent = -(i * std::polar(1.0, -quadratureAxis)).imag();
+    EXPECT_NEAR(m.delta, quadratureAxis, 1e-6);
+    EXPECT_NEAR(std::abs(behindXq) + (1.2 - 0.8) * fieldAxisCurrent, 1.4, 1e-6);
+    // Over-excited, the current lags E by more than the load angle: its
+    // field-axis part is positive and E stands above |E'|.
+    EXPECT_GT(fieldAxisCurrent, 0.0);
+}
+
 // The armature allows 0.6 p.u.
 TEST_F(GeneratorModelTest, AtItsArmatureLimitTheMachineHoldsItsCurrent) {
     // By hand: with |S| = 0.6 V and P = 0.5 at bus 2, the line gives

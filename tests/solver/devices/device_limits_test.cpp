@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device_case_fixture.h"
+#include "number_text.h"
+#include "solver.h"
+
+// Devices against the networks they amount to, on a five-bus network (B1
+// slack at 1.05 p.u., B3 a 40 MW generator at 1.02 p.u., loads at B2, B4,
+// B5): inside their ranges and where they have to stop at a limit, each
+// run with the device converges to the solution of its equivalent network.
+
+namespace {
+
+// A case file as lines, edited by bus number or by section.
+class FiveBusCase {
+public:
+    explicit FiveBusCase(const char* file) : lines_(Lines(FileText(TestDataPath(file)))) {}
+
+    // Text from a 1-based column of the record of bus `number`.
+    FiveBusCase& Bus(int number, int column, const std::string& text) {
+        for (std::size_t i = Section(0); lines_[i] != "-999"; ++i) {
+            if (std::stoi(lines_[i].substr(0, 4)) != number) continue;
+            CardLine card(lines_[i]);
+            lines_[i] = card.At(column, text);
+            return *this;
+        }
+        ADD_FAILURE() << "no bus " << number;
+        return *this;
+    }
+    FiveBusCase& AddBus(const std::string& record) { return InsertBefore(Section(0), record); }
+    FiveBusCase& AddBranch(const std::string& record) { return InsertBefore(Section(1), record); }
+    // A DC or FACTS card, on the line before END OF DATA.
+    FiveBusCase& AddCard(const std::string& card) {
+        lines_.insert(lines_.end() - 1, card);
+        return *this;
+    }
+    std::string Text() const {
+        std::string text;
+        for (const auto& line : lines_) text += line + "\n";
+        return text;
+    }
+
+private:
+    // The first line of section 0 (buses) or 1 (branches).
+    std::size_t Section(int section) const {
+        std::size_t i = 0;
+        for (int s = 0; s <= section; ++s) {
+            while (lines_[i].find("FOLLOWS") == std::string::npos) ++i;
+            if (s < section) ++i;
+        }
+        return i + 1;
+    }
+    FiveBusCase& InsertBefore(std::size_t first, const std::string& record) {
+        std::size_t end = first;
+        while (lines_[end] != "-999") ++end;
+        lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end), record);
+        return *this;
+    }
+
+    std::vector<std::string> lines_;
+};
+
+// Voltage (p.u.) and angle (rad) by bus number.
+struct BusState {
+    double voltage;
+    double angle;
+};
+using NetworkState = std::map<int, BusState>;
+
+// A load bus of its own with no load at 100 kV, named as the readers of
+// device cards name it.
+std::string LoadBus(int number, const std::string& name, const char* kv = " 100.00") {
+    std::string padded = name;
+    padded.resize(12, ' ');
+    char text[8];
+    std::snprintf(text, sizeof text, "%4d", number);
+    return CardLine().At(1, text).At(6, padded).At(19, " 1").At(21, "  1").At(25, " 0").At(28, "1.0000")
+        .At(34, "   0.00").At(77, kv).At(124, "   0");
+}
+
+// A branch of series reactance x alone.
+std::string Reactance(int from, int to, double x) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%4d %4d  1  1 1 0  0.000000%10.7f   0.00000     0", from, to, x);
+    return text;
+}
+
+// A voltage-controlled bus with P = 0 and open reactive limits at `target`.
+void HoldVoltage(FiveBusCase& c, int bus, const std::string& target) {
+    c.Bus(bus, 25, " 2").Bus(bus, 85, target).Bus(bus, 91, "    0.00").Bus(bus, 99, "    0.00");
+}
+
+class DeviceLimitTest : public DeviceCaseTest {
+protected:
+    DeviceLimitTest() : DeviceCaseTest("device_limits") {}
+
+    // A whole file run of the case and the state it solved to; empty when
+    // the run failed.
+    NetworkState Solve(const FiveBusCase& c, std::vector<std::string> options = {}) {
+        WriteFileText(folder_ / "case.cdf", c.Text());
+        if (RunFile(Path("case.cdf"), std::move(options)) != 1) return {};
+        NetworkState state;
+        for (const auto& bus : N().buses) state[bus->externalNumber] = {bus->voltage, bus->angle};
+        return state;
+    }
+};
+
+void ExpectSameState(const NetworkState& device, const NetworkState& equivalent, double tolerance) {
+    ASSERT_FALSE(device.empty()) << "the case with the device did not solve";
+    ASSERT_FALSE(equivalent.empty()) << "the equivalent network did not solve";
+    for (const auto& [number, state] : device) {
+        SCOPED_TRACE("bus " + std::to_string(number));
+        ASSERT_TRUE(equivalent.count(number));
+        EXPECT_NEAR(state.voltage, equivalent.at(number).voltage, tolerance);
+        EXPECT_NEAR(state.angle, equivalent.at(number).angle, tolerance);
+    }
+}
+
+// X1 0.02, X2 0.004 p.u. on 100 MVA, angle limits 143 to 175 degrees: the
+// flow from B3 to B6 can be held between about 70.9 MW (175 degrees) and
+// 106.1 MW (143 degrees).
+std::string TcscCard(const char* megawatts) {
+    return CardLine()
+        .At(1, "FC")
+        .At(7, "B3")
+        .At(20, "B6")
+        .At(32, " 0.02000 0.00400  0  0")
+        .At(54, megawatts)
+        .At(62, "P 100  0.0  0");
+}
+
+// The flow target inside the range is held; outside it the compensator
+// stops at the angle limit on the target's side, with the flow that limit
+// gives, and equals the line with the reactance it has there.
+TEST_F(DeviceLimitTest, TcscFlowTargetsSettleInsideTheRangeOrAtTheAngleLimit) {
+    struct Case {
+        const char* target;
+        char code;     // 'P' held, 'X' at a limit
+        int limit;     // -1 the lower angle limit, +1 the upper, 0 none
+    };
+    const Case cases[] = {{"  80.000", 'P', 0},  {"  99.000", 'P', 0},  {"  60.000", 'X', 1},
+                          {"  70.000", 'X', 1},  {" 110.000", 'X', -1}, {" 150.000", 'X', -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        FiveBusCase device("devices_five_bus_series.cdf");
+        device.AddCard(TcscCard(c.target));
+        testing::internal::CaptureStderr();
+        const NetworkState withDevice = Solve(device);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(withDevice.empty()) << said;
+        const NetTcsc& tcsc = *N().tcscs.front();
+        EXPECT_EQ(tcsc.controlCode, std::string(1, c.code));
+        const double megawatts = std::stod(c.target);
+        if (c.limit == 0) {
+            EXPECT_NEAR(tcsc.p * 100.0, megawatts, 1e-3);
+            EXPECT_EQ(said.find("firing-angle limit"), std::string::npos) << said;
+        } else {
+            EXPECT_DOUBLE_EQ(tcsc.alpha, c.limit > 0 ? tcsc.maxAlpha : tcsc.minAlpha);
+            // Short of the target on its side of the range.
+            EXPECT_GT((megawatts - tcsc.p * 100.0) * -c.limit, 0.0);
+            EXPECT_NE(said.find("firing-angle limit"), std::string::npos) << said;
+        }
+        // Near 143 degrees the flow moves fast with the susceptance: both
+        // solves, each within the mismatch tolerance, agree to some 2e-5.
+        FiveBusCase line("devices_five_bus_series.cdf");
+        line.AddBranch(Reactance(3, 6, -1.0 / tcsc.bt));
+        ExpectSameState(withDevice, Solve(line), 5e-5);
+    }
+}
+
+// R 0, X 0.1, current limits 0.5 p.u. both ways, no slope, 100 MVA, the
+// DC voltage held at 1.0: without it B5 stands near 0.98 p.u.
+std::string StatcomCard(const char* reference) {
+    return CardLine()
+        .At(1, "FT")
+        .At(7, "B5")
+        .At(20, "B5")
+        .At(32, "0.00000.10000.00000.50000.5000  0  100")
+        .At(70, reference)
+        .At(74, "W1.0000");
+}
+
+// Absorbing or supplying, the STATCOM holds its bus like a voltage-controlled
+// bus with P = 0.
+TEST_F(DeviceLimitTest, StatcomInsideItsRangeEqualsAVoltageControlledBus) {
+    for (const char* reference : {" 930", " 940", " 950", " 955", " 960", " 965", " 980", " 990", "1000"}) {
+        SCOPED_TRACE(reference);
+        FiveBusCase device("devices_five_bus.cdf");
+        device.AddCard(StatcomCard(reference));
+        const NetworkState withDevice = Solve(device);
+        ASSERT_FALSE(withDevice.empty());
+        EXPECT_EQ(N().statcoms.front()->controlCode, "PW");
+        FiveBusCase held("devices_five_bus.cdf");
+        const std::string target = FormatInCLocale("%6.4f", std::stod(reference) / 1000.0);
+        HoldVoltage(held, 5, target);
+        ExpectSameState(withDevice, Solve(held), 1e-5);
+    }
+}
+
+// B3's generator absorbs about 100 Mvar to hold 0.98 p.u.; its machine
+// (Ra 0.003, Xd 1.2, Xq 0.8, field 0.5 to 2.5) allows less current than
+// that. Under-excited at its armature limit, the machine lets the voltage
+// rise above its target until |S| = V Imax, and equals a bus of fixed P
+// and Q with what it gives there.
+TEST_F(DeviceLimitTest, MachineUnderExcitedAtItsArmatureLimitLetsItsVoltageRise) {
+    for (const char* limit : {"0.6", "0.5", "0.45"}) {
+        SCOPED_TRACE(limit);
+        WriteFileText(folder_ / "machines.txt", std::string("3 0 0.003 1.2 0.8 ") + limit + " 2.5 0.5\n");
+        FiveBusCase machine("devices_five_bus.cdf");
+        machine.Bus(3, 85, "0.9800");
+        const NetworkState withMachine = Solve(machine, {"-3" + Path("machines.txt")});
+        ASSERT_FALSE(withMachine.empty());
+        const NetBus& bus = Bus(3);
+        EXPECT_EQ(bus.control, 'I');
+        EXPECT_GT(bus.voltage, 0.98);
+        EXPECT_LT(bus.generationQ, 0.0);
+        EXPECT_NEAR(std::hypot(bus.generationP, bus.generationQ), bus.voltage * std::stod(limit), 1e-4);
+
+        FiveBusCase fixed("devices_five_bus.cdf");
+        fixed.Bus(3, 25, " 0").Bus(3, 68, FormatInCLocale("%8.4f", bus.generationQ * 100.0));
+        ExpectSameState(withMachine, Solve(fixed), 1e-5);
+    }
+}
+
+// The SVC card's transformer makes a low-side bus of its own for the SVC:
+// the same as that bus and that transformer written out, with the SVC on
+// the low side holding B5 at 1.0 p.u.
+TEST_F(DeviceLimitTest, SvcWithItsTransformerEqualsItsLowSideBusWrittenOut) {
+    const CardLine svc =
+        CardLine().At(1, "FS").At(7, "B5").At(20, "B5").At(32, " 2.00000 1.00000 90178 0 1001000");
+    FiveBusCase device("devices_five_bus.cdf");
+    device.AddCard(CardLine(svc).At(64, "  20 0.05000  0.0"));
+    testing::internal::CaptureStderr();
+    const NetworkState withTransformer = Solve(device);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(withTransformer.empty()) << said;
+    ASSERT_EQ(withTransformer.size(), 6u);
+    const NetSvc& made = *N().svcs.front();
+    EXPECT_EQ(made.terminalBus->externalNumber, 6);
+    EXPECT_NEAR(Bus(5).voltage, 1.0, 1e-6);
+
+    FiveBusCase written("devices_five_bus.cdf");
+    written.AddBus(LoadBus(6, made.terminalBus->name, "  20.00"));
+    written.AddBranch(Reactance(5, 6, 0.05));
+    written.AddCard(CardLine(svc).At(7, made.terminalBus->name));
+    ExpectSameState(withTransformer, Solve(written), 1e-6);
+}
+
+}  // namespace
