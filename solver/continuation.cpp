@@ -26,10 +26,10 @@ constexpr int kMaxPoints = 10000;
 // the controls switch back and forth as they meet their limits.
 constexpr int kMaxTurnsAtLimits = 2;
 
-// The largest change of a bus voltage that one predictor step may make, per
-// unit of the step length |k|: where the voltages fall fast (at the knee
-// and below it) the curve gets its points instead of one straight line.
-constexpr double kVoltageStepPerLength = 0.1;
+// The largest change of a bus voltage (p.u.) that one predictor step may
+// make: where the voltages fall fast (at the knee and below it) the curve
+// gets its points instead of one straight line.
+constexpr double kLargestVoltageStep = 0.1;
 
 // The first step down after the curve turns is retraced shorter until it
 // lowers lambda by at most this share of it: the lower branch starts with
@@ -81,6 +81,7 @@ struct Solver::ContinuationTrace {
     bool locating = false;          // steps over the nose are being retraced shorter
     bool turnPending = false;       // the curve has turned: its first step down is still to come
     bool stepRising = true;         // the latest step was taken with lambda rising
+    int pointsFound = 1;            // points of the curve, the base case's and those no row repeats
     bool tangentHeld = false;       // the tangent at the present point was taken as it was found
     bool keepParameter = false;     // a retraced step keeps the parameter it was taken with
     bool turnAtLimit = false;       // the switched controls cannot go on this way
@@ -209,6 +210,9 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         return true;
     }
     trace.lastAccepted = trace.lastResult;
+    // A retraced step that finds lambda held (a limit on the way) gives up
+    // placing the nose there.
+    if (trace.locating && std::fabs(lambda_ - lambdaBefore) <= curve_.stepTolerance) trace.locating = false;
     // Past the nose, and after the retraced steps on the way to it, the
     // step grows back to its length.
     if (grow) trace.stepScale = std::min(1.0, 2.0 * trace.stepScale);
@@ -217,7 +221,7 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     const bool stop = CheckStopConditions(trace.stops);
     trace.rowOpen = WriteTableRow(trace.file);
     if (stop) return false;
-    if (pointCount_ >= kMaxPoints)
+    if (++trace.pointsFound >= kMaxPoints)
         return EndAtFailure(trace, FormatInCLocale("The continuation stops after %d points", kMaxPoints));
     return WatchForStagnation(trace, lambdaBefore);
 }
@@ -292,8 +296,7 @@ void Solver::LimitVoltageStep() {
         const int column = bus->firstVariable + 1;
         if (stateFields_[column].value == &bus->voltage) largest = std::max(largest, std::fabs(curve_.tangent[column]));
     }
-    const double bound = kVoltageStepPerLength * std::fabs(curve_.stepLength);
-    if (largest > bound) ScaleStep(bound / largest);
+    if (largest > kLargestVoltageStep) ScaleStep(kLargestVoltageStep / largest);
 }
 
 // Whether the step just corrected is taken again, shorter, from the last
@@ -471,8 +474,6 @@ bool Solver::WatchForStagnation(ContinuationTrace& trace, double lambdaBefore) {
         trace.stagnationCount = 0;
         return true;
     }
-    // The short steps at the nose move lambda little by design.
-    if (trace.stepScale < 1.0) return true;
     if (++trace.stagnationCount <= 4 || trace.limitCount != 0) return true;
     if (trace.stagnationReversed)
         return EndAtFailure(trace, FormatInCLocale("The continuation stalls at load parameter %g", lambda_));
