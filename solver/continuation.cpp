@@ -81,7 +81,7 @@ struct Solver::ContinuationTrace {
     bool locating = false;          // steps over the nose are being retraced shorter
     bool turnPending = false;       // the curve has turned: its first step down is still to come
     bool stepRising = true;         // the latest step was taken with lambda rising
-    int pointsFound = 1;            // points of the curve, the base case's and those no row repeats
+    int pointsFound = 1;            // points found, the base case included, their rows written or not
     bool tangentHeld = false;       // the tangent at the present point was taken as it was found
     bool keepParameter = false;     // a retraced step keeps the parameter it was taken with
     bool turnAtLimit = false;       // the switched controls cannot go on this way
@@ -281,9 +281,6 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         if (!trace.switching || switched || !SwitchParameter()) return true;
         switched = true;
         trace.reorder = true;
-        // Lambda takes the parameter back: it goes on up until the curve
-        // has turned.
-        if (!parameterBus_ && !trace.noseSeen) curve_.stepLength = std::fabs(curve_.stepLength);
     }
 }
 
