@@ -7,11 +7,19 @@
 // below where a host run starts: that run says so and traces the curve
 // from the base case. Counters: "points" (rows of the table) and "nose_mw"
 // (the largest total load).
+//
+// The 10,000-bus case goes by the driver's road to just past its nose:
+// every load grows in proportion to its base value (a K file written from
+// the case), the generation stays but the slack's, reactive limits open,
+// from the file's voltages, and the tracing stops at the first point below
+// the nose (option S1).
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "cdf_host_records.h"
 #include "memory_record_cursor.h"
@@ -47,8 +55,40 @@ void BM_HostContinuation(benchmark::State& state, const char* caseName) {
     std::filesystem::remove(table);
 }
 
+void BM_PastTheNose(benchmark::State& state, const char* caseName) {
+    const std::string casePath = std::string(BENCH_DATA_DIR) + "/" + caseName + ".cdf";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string directions = (folder / (std::string("continuation_bench_") + caseName + ".k")).string();
+    {
+        std::ofstream k(directions);
+        k.imbue(std::locale::classic());
+        k.precision(17);
+        for (const BusRecord& bus : LoadCdfAsHostRecords(casePath).buses)
+            if (bus.loadP != 0.0 || bus.loadQ != 0.0)
+                k << bus.number << " 0 0 " << bus.loadP / 100.0 << " " << bus.loadQ / 100.0 << " 0\n";
+    }
+    const std::string table = (folder / (std::string("continuation_bench_") + caseName + "_nose.txt")).string();
+    const std::vector<std::string> arguments = {"ostrand", "-I", casePath, "-c" + table, "-K" + directions, "-q", "-S1"};
+    std::vector<const char*> items;
+    for (const std::string& argument : arguments) items.push_back(argument.c_str());
+
+    int points = 0;
+    for (auto _ : state) {
+        Solver* solver = static_cast<Solver*>(createPSSolver());
+        solver->SetTotalsColumns(false, false, true, false);
+        if (solver->Main(static_cast<int>(items.size()), items.data(), 0) != 1) state.SkipWithError("the study failed");
+        points = solver->GetPointCount();
+        solver->Release();
+    }
+    state.counters["points"] = points;
+    state.counters["nose_mw"] = LargestTableLoadMw(table);
+    std::filesystem::remove(table);
+    std::filesystem::remove(directions);
+}
+
 BENCHMARK_CAPTURE(BM_HostContinuation, case118, "case118")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostContinuation, ACTIVSg2000, "case_ACTIVSg2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PastTheNose, ACTIVSg10k, "case_ACTIVSg10k")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

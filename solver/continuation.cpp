@@ -26,6 +26,26 @@ constexpr int kMaxPoints = 10000;
 // the controls switch back and forth as they meet their limits.
 constexpr int kMaxTurnsAtLimits = 2;
 
+// The largest change of a bus voltage (p.u.) that one predictor step may
+// make: where the voltages fall fast (at the knee and below it) the curve
+// gets its points instead of one straight line.
+constexpr double kLargestVoltageStep = 0.1;
+
+// The first step down after the curve turns is retraced shorter until it
+// lowers lambda by at most this share of it: the lower branch starts with
+// short steps wherever the curve turned.
+constexpr double kFirstDropShare = 0.01;
+
+// A step over the nose is retraced shorter until the rise of lambda it
+// predicts is below this share of lambda (or kNoseAbsoluteTolerance): the
+// point before the nose then lies that close below it, as lambda is
+// quadratic in the step there.
+constexpr double kNoseRelativeTolerance = 1e-4;
+constexpr double kNoseAbsoluteTolerance = 1e-5;
+// The shortest share of the step length a retrace takes; beyond it the
+// step is taken as it is.
+constexpr double kSmallestStepScale = 1.0 / (1 << 24);
+
 // One tracing's options and counters.
 struct Solver::ContinuationTrace {
     FILE* file = nullptr;
@@ -58,6 +78,13 @@ struct Solver::ContinuationTrace {
     int descendingPoints = 0;
     int recordedFree = 0;
     bool switchedHere = false;      // the latest point switched controls at a limit
+    double stepScale = 1.0;         // share of |k| the steps take: below 1 near the nose
+    bool locating = false;          // steps over the nose are being retraced shorter
+    bool turnPending = false;       // the curve has turned: its first step down is still to come
+    bool stepRising = true;         // the latest step was taken with lambda rising
+    int pointsFound = 1;            // points found, the base case included, their rows written or not
+    bool tangentHeld = false;       // the tangent at the present point was taken as it was found
+    bool keepParameter = false;     // a retraced step keeps the parameter it was taken with
     bool turnAtLimit = false;       // the switched controls cannot go on this way
     int turnsAtLimits = 0;          // turns since lambda last moved
 };
@@ -146,8 +173,13 @@ int Solver::RunContinuation() {
 // tracing ends.
 bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     const double lambdaBefore = lambda_;
+    const bool switchedBefore = trace.switchedHere;
     double overshoot = 0.0;
     if (!Predict(trace, overshoot)) return false;
+    if (!parameterBus_) {
+        if (trace.stepRising && curve_.stepLength < 0.0) trace.turnPending = true;
+        trace.stepRising = curve_.stepLength > 0.0;
+    }
     const bool reorder = LimitOnTheWay(trace, overshoot);
     if (trace.turnAtLimit) {
         // The curve turns at the point where the controls switched: no
@@ -170,15 +202,33 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
                                                    "parameter %g",
                                                    lambda_));
     }
-    trace.lastAccepted = trace.lastResult;
     trace.solvedJacobian = std::exchange(solvedJacobian_.held, false);
+    const bool grow = !trace.locating && !trace.turnPending;
+    if (StepToRetrace(trace, lambdaBefore)) {
+        // No point here: the step is taken again from the last point found,
+        // shorter, until the point before the nose lies close below it.
+        RestoreBasePoint();
+        trace.lastResult = trace.lastAccepted;
+        trace.solvedJacobian = false;
+        trace.switchedHere = switchedBefore;
+        trace.stepScale *= 0.5;
+        trace.keepParameter = parameterBus_ != nullptr;
+        --trace.passCount;
+        return true;
+    }
+    trace.lastAccepted = trace.lastResult;
+    // A retraced step that finds lambda held (a limit on the way) gives up
+    // placing the nose there.
+    if (trace.locating && std::fabs(lambda_ - lambdaBefore) <= curve_.stepTolerance) trace.locating = false;
+    // Past the nose, and after the retraced steps on the way to it, the
+    // step grows back to its length.
+    if (grow) trace.stepScale = std::min(1.0, 2.0 * trace.stepScale);
     if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) trace.turnsAtLimits = 0;
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
-    WriteTableRow(trace.file);
-    trace.rowOpen = true;
+    trace.rowOpen = WriteTableRow(trace.file);
     if (stop) return false;
-    if (pointCount_ >= kMaxPoints)
+    if (++trace.pointsFound >= kMaxPoints)
         return EndAtFailure(trace, FormatInCLocale("The continuation stops after %d points", kMaxPoints));
     return WatchForStagnation(trace, lambdaBefore);
 }
@@ -202,9 +252,10 @@ bool Solver::EndAtFailure(ContinuationTrace& trace, const std::string& reason) {
 // tracing ends: a zero tangent, or a stop asked for at the last point.
 bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
     const int n = variableCount_;
-    for (bool switched = false;;) {
+    for (bool switched = std::exchange(trace.keepParameter, false);;) {
         curve_.parameterStep = 0.0;
-        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0) {
+        if (!std::exchange(trace.tangentHeld, false) &&
+            TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0) {
             trace.lastResult = -1;
             return false;
         }
@@ -220,7 +271,8 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         if (largest == 0.0) return false;
 
         curve_.parameterStep = 1.0;
-        ScaleStep(StepDirection() / largest);
+        ScaleStep(StepDirection() * trace.stepScale / largest);
+        LimitVoltageStep();
         if (trace.stopRequested) return false;
         CountFixingPoint(trace);
         overshoot = TakePredictorStep();
@@ -237,6 +289,60 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         switched = true;
         trace.reorder = true;
     }
+}
+
+// A predictor step that would move a bus voltage (or the voltage that is
+// the parameter) by more than the bound is cut to it.
+void Solver::LimitVoltageStep() {
+    StateFields();
+    double largest = parameterBus_ ? std::fabs(curve_.parameterStep) : 0.0;
+    for (const auto& bus : network_->buses) {
+        const int column = bus->firstVariable + 1;
+        if (stateFields_[column].value == &bus->voltage) largest = std::max(largest, std::fabs(curve_.tangent[column]));
+    }
+    if (largest > kLargestVoltageStep) ScaleStep(kLargestVoltageStep / largest);
+}
+
+// Whether the step just corrected is taken again, shorter, from the last
+// point found. Two steps are: one that went over the nose while the curve
+// rose (lambda fell, or the factor sign at the point found changed against
+// the reference one) and predicted a rise of lambda above the tolerance;
+// and the first step down after the curve turned, while it lowers lambda
+// by more than a small share. A step that switched controls, or whose
+// corrector switched them, is kept: its point is where they switched. The
+// tangent at the point found, taken for the test, serves the next step.
+bool Solver::StepToRetrace(ContinuationTrace& trace, double lambdaBefore) {
+    if (trace.switchedHere || curve_.lastCorrectorTry || trace.stepScale <= kSmallestStepScale) {
+        trace.locating = trace.turnPending = false;
+        return false;
+    }
+    if (trace.turnPending) {
+        if (lambdaBefore - lambda_ > kFirstDropShare * std::fabs(lambdaBefore) + kNoseAbsoluteTolerance) return true;
+        trace.turnPending = false;
+        return false;
+    }
+    const bool rising = parameterBus_ ? !trace.noseSeen : curve_.stepLength > 0.0;
+    if (!rising) return false;
+    const double predictedRise =
+        std::fabs(parameterBus_ ? curve_.tangent[parameterBus_->firstVariable + 1] : curve_.parameterStep);
+    bool over = lambda_ < lambdaBefore;
+    if (!over && !parameterBus_ && curve_.referenceSign != 0) {
+        curve_.parameterStep = 0.0;
+        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
+            return false;
+        trace.reorder = false;
+        trace.tangentHeld = true;
+        over = FactorSign() * curve_.referenceSign < 0;
+    }
+    if (!over) return false;
+    const double tolerance = std::max(kNoseAbsoluteTolerance, kNoseRelativeTolerance * std::fabs(lambdaBefore));
+    if (predictedRise <= tolerance) {
+        trace.locating = false;
+        return false;
+    }
+    trace.locating = true;
+    trace.tangentHeld = false;
+    return true;
 }
 
 // The tangent's values at the open row's point, then its line end.
@@ -330,6 +436,7 @@ bool Solver::Correct(Reorder reorder, int& result) {
             modes.Save(*network_);
             SetQuietRun(Quiet::Yes, LimitChecks::Due);
         }
+        curve_.lastCorrectorTry = last;
         result = SolvePowerFlow(1, reorder, Refresh::EveryIteration, Loads::Models);
         SetQuietRun(Quiet::Yes, LimitChecks::Done);
         if (result > 0 && lambda_ > -1e-4) return true;

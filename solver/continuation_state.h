@@ -31,4 +31,7 @@ struct ContinuationState {
     // and after the latest step.
     double monitoredBase = 0.0;
     double monitoredAfter = 0.0;
+    // The corrector's solve was its last try, with Newton's own limit
+    // switching on.
+    bool lastCorrectorTry = false;
 };

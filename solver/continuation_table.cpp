@@ -104,6 +104,7 @@ void Solver::WriteTableHeader(FILE* file) {
     const bool devices = HasOption('e');
 
     tableColumns_.clear();
+    lastTableRow_.clear();
     for (auto bus = network.buses.rbegin(); bus != network.buses.rend(); ++bus) tableColumns_.push_back(bus->get());
     tableAngleColumns_.clear();
     if (matrixForm && energy)
@@ -132,10 +133,12 @@ void Solver::WriteTableHeader(FILE* file) {
 }
 
 // Counts the point and writes its values; the row stays open for the
-// values of the tangent taken at it (EndTableRow).
-void Solver::WriteTableRow(FILE* file) {
+// values of the tangent taken at it (EndTableRow). A row that would repeat
+// the one before it (a point where nothing moved) is neither written nor
+// counted.
+bool Solver::WriteTableRow(FILE* file) {
     RequireFiniteSolution();
-    ++pointCount_;
+    const bool firstRow = pointCount_ == 0;
     std::string row;
     for (const NetBus* bus : tableAngleColumns_) {
         AppendNumber(row, 0, 6, 2, bus->angle * kDegreesPerRadian);
@@ -147,16 +150,18 @@ void Solver::WriteTableRow(FILE* file) {
     }
     if (HasOption('e')) row += GeneratorModelRow(tableColumns_);
     if (HasOption('O')) {
-        row += FormatNumber(0, EnergyWidth(*this), 4, EnergyMeasure(pointCount_ == 1)) + "\t";
-        std::fputs(row.c_str(), file);
-        row.clear();
-        WriteConverterColumns(file);
+        row += FormatNumber(0, EnergyWidth(*this), 4, EnergyMeasure(firstRow)) + "\t";
+        row += ConverterColumns();
     } else if (HasOption('e')) {
         row += ConverterDeviceValues();
     }
     for (const TotalsColumn& totals : kTotalsColumns)
         if (totals_[totals.flag]) row += FormatNumber(0, 8, 2, tableTotals_.*totals.value) + "\t";
+    if (!firstRow && row == lastTableRow_) return false;
+    ++pointCount_;
     std::fputs(row.c_str(), file);
+    lastTableRow_ = std::move(row);
+    return true;
 }
 
 // Names of the converter columns, a pair of ends per link numbered from 2:
@@ -184,6 +189,10 @@ std::string Solver::ConverterColumnNames(bool energy) const {
 // converter's DC current Id, commutation reactance Xc and ratio a:
 // -(Id Xc)^2, 2 sqrt2 Id Xc a cos(angle), 8 (Id a Xc)^2.
 void Solver::WriteConverterColumns(FILE* file) {
+    std::fputs(ConverterColumns().c_str(), file);
+}
+
+std::string Solver::ConverterColumns() const {
     const int width = EnergyWidth(*this);
     std::string row;
     for (const auto& owned : network_->converters) {
@@ -197,7 +206,7 @@ void Solver::WriteConverterColumns(FILE* file) {
                 row += FormatNumber(0, width, 4, value) + "\t";
         }
     }
-    std::fputs(row.c_str(), file);
+    return row;
 }
 
 // Option e: per link the rectifier's firing angle and the inverter's

@@ -467,8 +467,10 @@ public:
     };
     // The header builds the column list; a row is left open for EndTableRow.
     void WriteTableHeader(FILE* file);
-    void WriteTableRow(FILE* file);
+    // False when the row equals the one before it: it is not written.
+    bool WriteTableRow(FILE* file);
     void WriteConverterColumns(FILE* file);
+    std::string ConverterColumns() const;
     std::string ConverterColumnNames(bool energy) const;
     // Option O: the energy function of the lossless network at the present
     // point, measured from the state stored by the first row.
@@ -488,6 +490,7 @@ public:
 private:
     std::vector<NetBus*> tableColumns_;
     std::vector<NetBus*> tableAngleColumns_;  // matrix form of option O: the converters' AC buses
+    std::string lastTableRow_;                // the values of the row written last
     TableTotals tableTotals_;
     TangentStatistics tangentStatistics_;
     std::unordered_map<const NetBus*, std::pair<double, double>> energyReference_;  // angle, voltage
@@ -597,6 +600,8 @@ private:
     bool Predict(ContinuationTrace& trace, double& overshoot);
     void EndOpenRow(ContinuationTrace& trace);
     double StepDirection();
+    void LimitVoltageStep();
+    bool StepToRetrace(ContinuationTrace& trace, double lambdaBefore);
     void ScaleStep(double factor);
     void CountFixingPoint(ContinuationTrace& trace);
     bool LimitOnTheWay(ContinuationTrace& trace, double overshoot);

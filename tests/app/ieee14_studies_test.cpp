@@ -206,6 +206,15 @@ TEST_F(Ieee14Studies, ThePVCurvesNoseIsTheCommandLineContinuations) {
     for (const auto& [bus, voltage] : drawnNose.voltages) {
         EXPECT_NEAR(voltage, commandNose.voltages.at(bus), 1e-4) << "bus " << bus;
     }
+    // The lower branch starts with short steps: at least five points below
+    // the nose before the study stops, none of them repeating the row
+    // before it.
+    const auto load = std::find(curve.names.begin(), curve.names.end(), "PLoad_Total") - curve.names.begin();
+    std::size_t nose = 0;
+    for (std::size_t r = 0; r < curve.rows.size(); ++r)
+        if (curve.rows[r][load] > curve.rows[nose][load]) nose = r;
+    EXPECT_GE(curve.rows.size(), nose + 6);
+    for (std::size_t r = 1; r < curve.rows.size(); ++r) EXPECT_NE(curve.rows[r], curve.rows[r - 1]) << "row " << r;
     // Both start from the same solved case.
     for (std::size_t c = 0; c + 1 < curve.names.size(); ++c) {
         const auto at = std::find_if(command.names.begin(), command.names.end(),

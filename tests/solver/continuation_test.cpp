@@ -491,6 +491,69 @@ TEST(Continuation, FileRoadTracesPastTheNose) {
     }
 }
 
+// The nose of the table against the largest load parameter at which a
+// plain power flow still converges (to a real solution, every voltage below
+// 1.5 p.u.): found by bisecting the driver's option L to 1e-5 with the same
+// K file (`ostrand -I case.cdf -Kcase.k -L<lambda>`, with -q for limits
+// off). Every case's load grows in proportion to its base value (the 3-bus
+// network's K file says so too), so the load there is the base load times
+// 1 + lambda. Steps that went over the nose are retraced shorter: the
+// largest load lies within 0.1 % of that limit, never above it, and the
+// lower branch starts with short steps, has no repeated rows and, without
+// limits, falls all the way.
+TEST(Continuation, TheTablesLargestLoadIsTheNose) {
+    struct Case {
+        const char* name;
+        bool limits;
+        const char* tableOption;  // -c, or -H with the parameter handed to the fastest voltage
+        double lastLambda;        // the last converging plain power flow
+    };
+    const Case cases[] = {
+        {"three_bus", false, "-c", 1.950220}, {"three_bus", true, "-c", 1.950220},
+        {"three_bus", false, "-H", 1.950220}, {"case9", false, "-c", 1.373962},
+        {"case9", true, "-c", 1.196066},      {"case9", false, "-H", 1.373962},
+        {"case30", false, "-c", 2.658093},    {"case30", true, "-c", 1.272391},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.limits ? " limits on " : " limits off ") + c.tableOption);
+        ScratchFolder folder("continuation_nose");
+        std::string directions = FileText(TestDataPath("three_bus.k"));
+        if (std::string(c.name) != "three_bus") {
+            directions.clear();
+            for (const BusRecord& bus : LoadCdfAsHostRecords(TestDataPath(std::string(c.name) + ".cdf")).buses)
+                if (bus.loadP != 0.0 || bus.loadQ != 0.0)
+                    directions +=
+                        FormatInCLocale("%d 0 0 %.17g %.17g 0\n", bus.number, bus.loadP / 100.0, bus.loadQ / 100.0);
+        }
+        WriteFileText(folder / "dir.k", directions);
+        const std::string table = (folder / "pv.txt").string();
+        std::vector<std::string> items = {"-I", TestDataPath(std::string(c.name) + ".cdf"),
+                                          std::string(c.tableOption) + table, "-K" + (folder / "dir.k").string()};
+        if (!c.limits) items.push_back("-q");
+        RunArguments arguments(items);
+        SolverHandle solver;
+        solver->SetTotalsColumns(false, false, true, false);
+        ASSERT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 1);
+
+        const ContinuationTable rows = ReadTable(FileText(table));
+        ASSERT_EQ(static_cast<int>(rows.rows.size()), solver->GetPointCount());
+        const std::vector<double> load = rows.Column(rows.names.size() - 1);
+        const std::size_t nose = IndexOfLargest(load);
+        const double limit = load.front() * (1.0 + c.lastLambda);
+        EXPECT_NEAR(load[nose], limit, 1e-3 * limit);
+        EXPECT_LE(load[nose], limit * (1.0 + 1e-4));
+        for (std::size_t i = 1; i < rows.rows.size(); ++i) EXPECT_NE(rows.rows[i], rows.rows[i - 1]) << "row " << i;
+        ASSERT_GE(load.size(), nose + 6);
+        EXPECT_GT(load[nose + 1], 0.99 * load[nose]);
+        if (c.limits) continue;
+        for (std::size_t i = nose + 1; i < load.size(); ++i) EXPECT_LT(load[i], load[i - 1]) << "row " << i;
+        // No voltage moves by much more than the predictor's bound.
+        for (std::size_t i = 1; i < rows.rows.size(); ++i)
+            for (std::size_t bus = 0; bus + 1 < rows.names.size(); ++bus)
+                EXPECT_LT(std::fabs(rows.rows[i][bus] - rows.rows[i - 1][bus]), 0.15) << "row " << i;
+    }
+}
+
 // Row n + 1 against central differences of its residual, each unknown
 // moved by the bus step application: so the state the residual reads is
 // the one the Newton step moves, for every kind of bus and transformer.
@@ -836,7 +899,12 @@ TEST(Continuation, ControlsThatSwitchAtANoseTurnTheCurve) {
         const std::size_t nose = IndexOfLargest(loads);
         EXPECT_GT(nose, firstNose);
         EXPECT_GT(loads[nose], loads[firstNose] + 0.05);
-        EXPECT_LT(loads.back(), loads[firstNose] - 0.2);
+        // The stop level is 0.8 of the load parameter where the load first
+        // fell, counted from the start at 1.1 times the base load.
+        const double base = loads.front();
+        const double stop = base * (1.1 + 0.8 * (loads[firstNose] / base - 1.1));
+        EXPECT_LE(loads.back(), stop + 1e-6);
+        EXPECT_GT(loads[loads.size() - 2], stop);
     }
 }
 
