@@ -157,10 +157,10 @@ TEST(RunDriver, AFailedRunLeavesThePreviousFilesAsTheyWere) {
         for (const auto& entry : std::filesystem::directory_iterator(folder / "."))
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
         if (test.reason) {
-            const bool said = std::any_of(sink.messages.begin(), sink.messages.end(), [&](const auto& m) {
-                return m.text.find(test.kept) != std::string::npos && m.text.find(test.reason) != std::string::npos;
-            });
-            EXPECT_TRUE(said);
+            // The host reads why the run failed as the failure's reason.
+            const std::string why = solver->GetFailureReason();
+            EXPECT_NE(why.find(test.kept), std::string::npos) << why;
+            EXPECT_NE(why.find(test.reason), std::string::npos) << why;
         }
     }
 }
