@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,11 +16,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdf_host_records.h"
 #include "cdf_model.h"
 #include "document_model.h"
+#include "element_list.h"
+#include "element_type.h"
 #include "generator.h"
 #include "load.h"
 #include "memory_record_cursor.h"
@@ -191,50 +195,121 @@ TEST(PowerSystemSolver, ResultsOfANetworkChangedSinceItsSolveAreGreyed) {
     EXPECT_EQ(colourOf(bus.GetLabel(1)->GetText()), shown);
 }
 
-// A properties dialog changes the document only when its OK changed the
-// element: Cancel, and OK without a change, grey no result and answer no
-// change (the document stays unmodified).
-TEST(PowerSystemSolver, OnlyADialogThatChangedTheElementGreysTheResults) {
-    CdfModel drawn(TEST_DATA_DIR "/case14.cdf");
-    PowerSystem& model = drawn.model();
-    RecordingView view;
-    model.SetView(&view);
-    ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
-    Bus& bus = drawn.BusNumbered(14);
-    const Point onBar = bus.GetCenter();
-    RecordingDrawingContext dc;
-    model.Draw(dc, nullptr);  // as shown, so that a click finds the bus
+// Every editing event against the results of the last solve: switching,
+// disconnecting, adding, removing and a properties dialog whose OK changed the
+// element grey them; selecting, moving and a dialog that changed nothing
+// (Cancel, or OK without a change) leave them valid. The event's answer says
+// whether the document changed: moves do, without greying anything.
+TEST(PowerSystemSolver, OnlyEditsThatChangeTheNetworkGreyTheResults) {
+    struct Editing {
+        Editing() {
+            model.SetView(&view);
+            model.SetClipboard(&clipboard);
+            EXPECT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+            RecordingDrawingContext dc;
+            model.Draw(dc, nullptr);  // as shown, so that a click finds the bus
+        }
+        ~Editing() { model.SetClipboard(nullptr); }
+        bool Event(int event, int tool = EditTool::Selection, Point at = {}, int flags = 0) {
+            return model.HandleEditEvent(event, tool, flags, &at, &view);
+        }
+        bool Pick() {
+            const bool changed = Event(EditEvent::ButtonDown, EditTool::Selection, onBar, MouseFlag::LeftButton);
+            EXPECT_EQ(model.GetCurrentElement(), &bus);
+            return changed;
+        }
+        bool PickAnd(int event, Point at = {}, int flags = 0) {
+            Pick();
+            return Event(event, EditTool::Selection, at, flags);
+        }
+        bool Properties(bool ok, std::function<void(IElement&)> edit) {
+            view.propertiesAnswer = ok;
+            view.propertiesEdit = std::move(edit);
+            return PickAnd(EditEvent::Properties);
+        }
+
+        RecordingView view;
+        ElementList clipboard;
+        CdfModel drawn{TEST_DATA_DIR "/case14.cdf"};
+        PowerSystem& model = drawn.model();
+        Bus& bus = drawn.BusNumbered(14);
+        const Point onBar = bus.GetCenter();
+        const Point aside{onBar.x + 40, onBar.y};
+    };
+    constexpr int kKeyRight = 39;
+    constexpr int kKeyDelete = 46;
+    auto setNan = [](IElement& element) {
+        std::span<double> values;
+        std::vector<std::uint8_t>* flags = nullptr;
+        element.GetValuesAndFlags(values, flags);
+        values[Bus::kAngle] = std::nan("");
+    };
     struct Case {
         const char* what;
-        bool ok;
-        std::function<void(IElement&)> edit;
+        std::function<bool(Editing&)> edit;  // answers the event's answer
         bool changed;
+        bool greys;
     };
     const Case cases[] = {
-        {"Cancel", false, nullptr, false},
-        {"Cancel after the dialog mended a value as it opened", false,
-         [](IElement& element) { element.SetName(element.GetName() + "'"); }, false},
-        {"OK without a change", true, nullptr, false},
-        {"OK keeping a NaN", true, [](IElement& element) {
-             std::span<double> values;
-             std::vector<std::uint8_t>* flags = nullptr;
-             element.GetValuesAndFlags(values, flags);
-             values[Bus::kAngle] = std::nan("");
-         }, true},
-        {"OK with the NaN again", true, nullptr, false},
-        {"OK with a new name", true, [](IElement& element) { element.SetName("Renamed"); }, true},
+        {"selecting the bus", [](Editing& e) { return e.Pick(); }, false, false},
+        {"selecting by a band", [](Editing& e) {
+             const Rect band{e.onBar.x - 5, e.onBar.y - 5, e.onBar.x + 5, e.onBar.y + 5};
+             return e.model.HandleEditEvent(EditEvent::SelectInRect, EditTool::Selection, 0, nullptr, &e.view, &band);
+         }, true, false},
+        {"clearing the selection", [](Editing& e) { return e.PickAnd(EditEvent::ClearSelection); }, false, false},
+        {"dragging the bus", [](Editing& e) {
+             return e.PickAnd(EditEvent::MouseMove, e.aside, MouseFlag::LeftButton);
+         }, true, false},
+        {"moving the bus by a key", [](Editing& e) { return e.PickAnd(EditEvent::Key, {}, kKeyRight); }, true, false},
+        {"moving the whole diagram", [](Editing& e) {
+             e.Event(EditEvent::ButtonDown, EditTool::MoveAll, e.onBar, MouseFlag::LeftButton);
+             return e.Event(EditEvent::MouseMove, EditTool::MoveAll, e.aside, MouseFlag::LeftButton);
+         }, true, false},
+        {"copying", [](Editing& e) { return e.PickAnd(EditEvent::Copy); }, false, false},
+        {"fill and font", [](Editing& e) {
+             e.view.fillAndFontAnswer = ColorRef{};
+             return e.PickAnd(EditEvent::FillAndFont);
+         }, true, false},
+        {"Properties, Cancel", [](Editing& e) { return e.Properties(false, nullptr); }, false, false},
+        {"Properties, Cancel after the dialog mended a value as it opened", [](Editing& e) {
+             return e.Properties(false, [](IElement& element) { element.SetName(element.GetName() + "'"); });
+         }, false, false},
+        {"Properties, OK without a change", [](Editing& e) { return e.Properties(true, nullptr); }, false, false},
+        {"Properties, OK keeping a NaN", [&](Editing& e) { return e.Properties(true, setNan); }, true, true},
+        {"Properties, OK with the NaN it had", [&](Editing& e) {
+             setNan(e.bus);
+             return e.Properties(true, nullptr);
+         }, false, false},
+        {"Properties, OK with a new name", [](Editing& e) {
+             return e.Properties(true, [](IElement& element) { element.SetName("Renamed"); });
+         }, true, true},
+        {"double click, OK with a new name", [](Editing& e) {
+             e.Pick();
+             e.view.propertiesEdit = [](IElement& element) { element.SetName("Renamed"); };
+             return e.Event(EditEvent::DoubleClick, EditTool::Selection, e.onBar);
+         }, true, true},
+        {"switching", [](Editing& e) { return e.PickAnd(EditEvent::Switch); }, true, true},
+        {"disconnecting", [](Editing& e) { return e.PickAnd(EditEvent::Disconnect); }, true, true},
+        {"deleting by the key", [](Editing& e) { return e.PickAnd(EditEvent::Key, {}, kKeyDelete); }, true, true},
+        {"deleting the current element", [](Editing& e) { return e.PickAnd(EditEvent::DeleteCurrent); }, true, true},
+        {"cutting", [](Editing& e) { return e.PickAnd(EditEvent::Cut); }, true, true},
+        {"pasting", [](Editing& e) {
+             e.PickAnd(EditEvent::Copy);
+             return e.Event(EditEvent::Paste, EditTool::Selection, {e.onBar.x + 400, e.onBar.y});
+         }, true, true},
+        {"duplicating", [](Editing& e) { return e.PickAnd(EditEvent::Duplicate); }, true, true},
+        {"placing a load", [](Editing& e) {
+             return e.Event(EditEvent::ButtonDown, ElementType::Load, {e.onBar.x + 400, e.onBar.y},
+                            MouseFlag::LeftButton);
+         }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        view.propertiesAnswer = c.ok;
-        view.propertiesEdit = c.edit;
-        const bool staleBefore = model.ResultsStale();
-        model.HandleEditEvent(EditEvent::ButtonDown, EditTool::Selection, 0, &onBar, &view);
-        ASSERT_EQ(model.GetCurrentElement(), &bus);
-        EXPECT_EQ(model.HandleEditEvent(EditEvent::Properties, EditTool::Selection, 0, nullptr, &view), c.changed);
-        EXPECT_EQ(model.ResultsStale(), staleBefore || c.changed);
+        Editing e;
+        ASSERT_FALSE(e.model.ResultsStale());
+        EXPECT_EQ(c.edit(e), c.changed);
+        EXPECT_EQ(e.model.ResultsStale(), c.greys);
     }
-    EXPECT_TRUE(model.ResultsStale());
 }
 
 // S1 -connector- S2 -line- L1 -breaker- L2, the slack at S1 and a load at
