@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStringList>
 #include <QWidget>
@@ -47,5 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         placement.Attach(&window, section);
         placement.Restore();
     }
+    // The shown windows' expose and geometry events wait for an event loop
+    // that a fuzz run does not have: without this they pile up input after
+    // input.
+    QCoreApplication::processEvents();
     return 0;
 }
