@@ -103,7 +103,13 @@ TEST_F(Documents, AFileChangedOnDiskSinceOpeningIsOverwrittenOnlyWhenTheUserSays
         if (inPlace) {
             std::ofstream(path.toStdString(), std::ios::binary | std::ios::in) << "\x03new";
             // A clock too coarse to tell two writes apart is not what is tested.
-            struct timespec times[2] = {{0, UTIME_OMIT}, {1, 0}};
+            // The access time is left alone; the modification time is set
+            // to one second after the epoch, far from the save's own time.
+            timespec keepAccess{};
+            keepAccess.tv_nsec = UTIME_OMIT;
+            timespec longAgo{};
+            longAgo.tv_sec = 1;
+            timespec times[] = {keepAccess, longAgo};
             ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
         } else {
             WriteTextFile("other.tst", "theirs");
