@@ -60,17 +60,14 @@ struct PlainSolve {
 // that holds and set 1 its solution. Answers why the last failed try
 // failed, or None when the accepted transfer held.
 Refusal SolveAcceptedToPlainTolerance(ISolver& solver, TransferCapabilityResult& result, const PlainSolve& plain,
-                                      bool stepPending, double& transferred, double back) {
+                                      double pendingMw, double& transferred, double back) {
     IRecordCursor& solved = *solver.GetResultCursor();
     solver.SetTolerance(plain.tolerance);
     solver.SetIterationLimit(plain.iterationLimit);
-    // Whichever way the search ended, the solver holds the accepted state,
-    // and it becomes what a failed solve goes back to, controls included:
-    // a pending step is taken back, or else a step of 0 MW marks it.
-    if (stepPending)
-        solver.ReadBusState(&result);
-    else
-        solver.Transfer(0.0);
+    // The solver holds the accepted state and the step not yet solved, if
+    // any. Taking that step back (or moving 0 MW) makes the accepted state,
+    // controls included, what a failed solve goes back to.
+    solver.Transfer(-pendingMw);
     Refusal refusal = Refusal::None;
     for (int backs = 0;; ++backs) {
         const double target = std::max(transferred - backs * back, 0.0);
@@ -157,7 +154,8 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
     }
 
     if (transferred > 0.0) {
-        const Refusal confirmed = SolveAcceptedToPlainTolerance(*solver_, *result, plain, stepPending, transferred,
+        const double pendingMw = stepPending ? step : 0.0;
+        const Refusal confirmed = SolveAcceptedToPlainTolerance(*solver_, *result, plain, pendingMw, transferred,
                                                                 std::min(step, kSmallestStep));
         if (confirmed != Refusal::None) refusal = confirmed;
     }
