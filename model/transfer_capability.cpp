@@ -1,6 +1,7 @@
 // The transfer-capability study: active power moved from a source bus to a
 // destination bus in steps, each solved by the solver library; a step that
-// does not converge or overloads a branch is undone and halved.
+// does not converge or overloads a branch is undone and halved. The transfer
+// found is then solved once more as tightly as the base case.
 
 #include <algorithm>
 #include <cmath>
