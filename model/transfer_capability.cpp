@@ -1,7 +1,9 @@
 // The transfer-capability study: active power moved from a source bus to a
 // destination bus in steps, each solved by the solver library; a step that
-// does not converge or overloads a branch is undone and halved.
+// does not converge or overloads a branch is undone and halved. The transfer
+// found is then solved once more as tightly as the base case.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -42,6 +44,51 @@ TransferCapabilityResult::BranchInfo BranchInfoOf(const PowerSystem& model, int 
     return info;
 }
 
+// The tolerance and iteration limit of the base case's solve.
+struct PlainSolve {
+    double tolerance;  // p.u.
+    int iterationLimit;
+};
+
+// The steps are solved to 1e-3 p.u. only. Just past the last operating
+// point of the network a state can meet that tolerance and yet be no
+// solution: Newton's method stalls there a little above the base case's
+// tolerance, and a plain power flow of that transfer fails. So the last
+// accepted transfer is solved again to the base case's tolerance, from its
+// own state and controls; where that fails, or a rating is exceeded, the
+// transfer moves back from that same state by `back` MW at a time until it
+// holds (the base case at the latest). `transferred` becomes the transfer
+// that holds and set 1 its solution. Answers why the last failed try
+// failed, or None when the accepted transfer held.
+Refusal SolveAcceptedToPlainTolerance(ISolver& solver, TransferCapabilityResult& result, const PlainSolve& plain,
+                                      double pendingMw, double& transferred, double back) {
+    IRecordCursor& solved = *solver.GetResultCursor();
+    solver.SetTolerance(plain.tolerance);
+    solver.SetIterationLimit(plain.iterationLimit);
+    // The solver holds the accepted state and the step not yet solved, if
+    // any. Taking that step back (or moving 0 MW) makes the accepted state,
+    // controls included, what a failed solve goes back to.
+    solver.Transfer(-pendingMw);
+    Refusal refusal = Refusal::None;
+    for (int backs = 0;; ++backs) {
+        const double target = std::max(transferred - backs * back, 0.0);
+        if (backs > 0) {
+            solver.ReadBusState(&result);
+            solver.Transfer(target - transferred);
+        }
+        const bool converged = solver.RunPowerFlow() > 0;
+        if (converged && result.CheckAndStore(solved, 1)) {
+            transferred = target;
+            return refusal;
+        }
+        refusal = converged ? Refusal::Rating : Refusal::Convergence;
+        if (target == 0.0) break;
+    }
+    result.KeepBaseCase();
+    transferred = 0.0;
+    return refusal;
+}
+
 }  // namespace
 
 TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabilityRequest& request) {
@@ -62,6 +109,8 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
         return nullptr;
     }
     if (!solver_->GetResultCursor()) return nullptr;
+    // What a plain power flow solves to: the reported transfer is held to it.
+    const PlainSolve plain{solver_->GetTolerance(), solver_->GetIterationLimit()};
 
     std::unique_ptr<TransferCapabilityResult, void (*)(TransferCapabilityResult*)> result(
         new TransferCapabilityResult(request.sourceKey, request.destinationKey),
@@ -80,6 +129,8 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
     double step = limited && maximum < request.stepMw ? maximum : request.stepMw;
     double transferred = 0.0;
     Refusal refusal = Refusal::None;
+    // Whether the solver holds a step not yet solved when the search ends.
+    bool stepPending = true;
     solver_->Transfer(step);
     for (int tried = 0; tried < kMaxSteps; ++tried) {
         const bool converged = solver_->RunPowerFlow() > 0;
@@ -87,7 +138,10 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
             refusal = Refusal::None;
             transferred += step;
             if (limited && step >= maximum - transferred) {
-                if (maximum <= transferred) break;
+                if (maximum <= transferred) {
+                    stepPending = false;
+                    break;
+                }
                 step = maximum - transferred;
             }
         } else {
@@ -100,6 +154,12 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
         if (!(step > kSmallestStep)) break;
     }
 
+    if (transferred > 0.0) {
+        const double pendingMw = stepPending ? step : 0.0;
+        const Refusal confirmed = SolveAcceptedToPlainTolerance(*solver_, *result, plain, pendingMw, transferred,
+                                                                std::min(step, kSmallestStep));
+        if (confirmed != Refusal::None) refusal = confirmed;
+    }
     result->SetTransferred(transferred);
     result->FindCriticalLine(1);
     const std::pair<const char*, int> files[] = {

@@ -181,6 +181,11 @@ bool TransferCapabilityResult::CheckAndStore(IRecordCursor& results, int set) {
     return true;
 }
 
+void TransferCapabilityResult::KeepBaseCase() {
+    buses_[1] = buses_[0];
+    branches_[1] = branches_[0];
+}
+
 double TransferCapabilityResult::Loading(const BranchRow& row) {
     return BranchLoading(row.kind, row.pFrom, row.qFrom, row.pTo, row.qTo, row.currentFrom, row.currentTo, row.rating);
 }

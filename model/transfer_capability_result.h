@@ -97,6 +97,8 @@ public:
     // exceeds its rating by more than 0.1 %; else the set's rows take the
     // new flows and bus values, paired with the records by position.
     bool CheckAndStore(IRecordCursor& results, int set);
+    // Set 1 takes the base case again: no transfer holds.
+    void KeepBaseCase();
     // The most loaded branch of the set (the first of equal maxima) and its
     // loading in percent, kept as the study's figures; key 0 and 0 % when no
     // branch has a rating.

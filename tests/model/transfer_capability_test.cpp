@@ -37,14 +37,18 @@ struct ResultRelease {
 using ResultHandle = std::unique_ptr<TransferCapabilityResult, ResultRelease>;
 
 // Two buses and the line between them: the line's current is 1 A per MW
-// moved, and the flow fails to converge beyond `divergesAbove` MW. The
-// moved power is read back from the source's generation in a restored state.
+// moved, and the flow fails to converge beyond `divergesAbove` MW, or
+// beyond `plainDivergesAbove` MW when solved tighter than the steps' 1e-3
+// p.u. The moved power is read back from the source's generation in a
+// restored state.
 class TransferDouble final : public SolverDouble {
 public:
     int sourceKey = 0;
     int lineKey = 0;
     double divergesAbove = std::numeric_limits<double>::infinity();
+    double plainDivergesAbove = std::numeric_limits<double>::infinity();
     std::vector<double> transfers;  // every Transfer, MW
+    std::vector<double> solvedTo;   // the tolerance of every solve, p.u.
     int solves = 0;
     int selectAnswer = 1;
     int attachAnswer = 1;
@@ -59,8 +63,12 @@ public:
     }
     int Attach(IRecordCursor* source, IMessageSink* sink, int reserved) override {
         SolverDouble::Attach(source, sink, reserved);
+        // As the library does, the base case is solved to 1e-4 p.u.
+        tolerance_ = 1e-4;
         return attachAnswer;
     }
+    void SetTolerance(double tolerance) override { tolerance_ = tolerance; }
+    double GetTolerance() override { return tolerance_; }
     IRecordCursor* GetResultCursor() override { return &results; }
     int SelectTransferBuses(int, int) override { return selectAnswer; }
     void Transfer(double mw) override {
@@ -69,7 +77,8 @@ public:
     }
     int RunPowerFlow() override {
         ++solves;
-        if (moved_ > divergesAbove) return 0;
+        solvedTo.push_back(tolerance_);
+        if (moved_ > (tolerance_ < 1e-3 ? plainDivergesAbove : divergesAbove)) return 0;
         Fill();
         return 1;
     }
@@ -90,6 +99,7 @@ private:
     }
     MemoryRecordCursor results;
     double moved_ = 0.0;
+    double tolerance_ = 0.0;
 };
 
 TransferDouble* scripted = nullptr;
@@ -131,8 +141,9 @@ TEST(TransferCapability, StepsUpToTheMaximumTransfer) {
     ResultHandle result = study.Run(20.0, 50.0);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->GetTransferred(), 50.0);
-    EXPECT_EQ(study.solver.solves, 3);
-    EXPECT_EQ(study.solver.transfers, (std::vector<double>{20.0, 20.0, 10.0}));
+    // The steps, then the 50 MW solved again as the base case was.
+    EXPECT_EQ(study.solver.solvedTo, (std::vector<double>{1e-3, 1e-3, 1e-3, 1e-4}));
+    EXPECT_EQ(study.solver.transfers, (std::vector<double>{20.0, 20.0, 10.0, 0.0}));
     EXPECT_EQ(study.solver.releases, 1);
     EXPECT_FALSE(study.net.model().IsGroupingBuses());
 
@@ -141,34 +152,47 @@ TEST(TransferCapability, StepsUpToTheMaximumTransfer) {
     ASSERT_TRUE(result);
     EXPECT_EQ(small.solver.transfers.front(), 5.0);
     EXPECT_EQ(result->GetTransferred(), 5.0);
-    EXPECT_EQ(small.solver.solves, 1);
+    EXPECT_EQ(small.solver.solves, 2);
 }
 
 TEST(TransferCapability, AFailedStepIsUndoneAndHalved) {
+    const double never = std::numeric_limits<double>::infinity();
     struct Case {
         const char* what;
-        double rating;         // A; the line carries 1 A per MW
-        double divergesAbove;  // MW
+        double rating;              // A; the line carries 1 A per MW
+        double divergesAbove;       // MW, solved to the steps' 1e-3 p.u.
+        double plainDivergesAbove;  // MW, solved to the base case's 1e-4 p.u.
         double transferred;
         int solves;
         const char* why;  // the information that the search ends with, if any
     } cases[] = {
-        // 20, 40, (60), (50), 45, (50), (47.5), (46.25), (45.625), (45.3125), (45.156)
-        {"rating", 45.0, std::numeric_limits<double>::infinity(), 45.0, 11, nullptr},
-        // 20, (40), 30, (40), (35), (32.5), (31.25), (30.625), (30.3125), (30.156)
-        {"divergence", 0.0, 30.0, 30.0, 10, "Transfer limited by power-flow convergence at 30.000 MW"},
+        // 20, 40, (60), (50), 45, (50), (47.5), (46.25), (45.625), (45.3125),
+        // (45.156), then 45 again
+        {"rating", 45.0, never, never, 45.0, 12, nullptr},
+        // 20, (40), 30, (40), (35), (32.5), (31.25), (30.625), (30.3125),
+        // (30.156), then 30 again
+        {"divergence", 0.0, 30.0, never, 30.0, 11, "Transfer limited by power-flow convergence at 30.000 MW"},
+        // The steps as above; then (30), (29.922), (29.844) and 29.766 solved
+        // as the base case was, each 0.078 MW back from the accepted 30.
+        {"a step that only meets the steps' tolerance", 0.0, 30.0, 29.8, 29.765625, 14,
+         "Transfer limited by power-flow convergence at 29.766 MW"},
+        // Back from 30 down to 0 in 384 moves: nothing holds, the base case
+        // is kept.
+        {"no transfer that holds", 0.0, 30.0, -1.0, 0.0, 395, "Transfer limited by power-flow convergence at 0.000 MW"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedStudy study(c.rating);
         study.solver.divergesAbove = c.divergesAbove;
+        study.solver.plainDivergesAbove = c.plainDivergesAbove;
         ResultHandle result = study.Run(20.0, 0.0);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->GetTransferred(), c.transferred);
         EXPECT_EQ(study.solver.solves, c.solves);
         EXPECT_LE(study.solver.transfers.back(), 0.1);
-        // Set 1 holds the last accepted case.
+        // Set 1 holds the case reported.
         EXPECT_EQ(result->Branches(1)[0].currentFrom, c.transferred);
+        EXPECT_EQ(result->Buses(1)[0].generationP, result->Buses(0)[0].generationP + c.transferred);
         EXPECT_EQ(result->Branches(0)[0].currentFrom, 0.0);
         // The most loaded branch does not limit a search that ends on a
         // flow that no longer converges: the message window says so.
@@ -186,7 +210,7 @@ TEST(TransferCapability, TheSearchIsBounded) {
     ScriptedStudy study;
     ResultHandle result = study.Run(20.0, 0.0);
     ASSERT_TRUE(result);
-    EXPECT_EQ(study.solver.solves, 1000);
+    EXPECT_EQ(study.solver.solves, 1001);
     EXPECT_EQ(result->GetTransferred(), 20000.0);
 }
 
@@ -376,9 +400,6 @@ public:
 // loading the study reports, and (unless the study was stopped at its
 // maximum) T + 0.25 MW is not. The generators reach their reactive limits
 // on the way, and a step that fails must not leave one stuck at a limit.
-// Plain power flows of 6 -> 4 converge up to 217.75 MW (90.72 %), not at
-// 218 MW: there the study's steps, solved to 1e-3 p.u., pass the last
-// solution by less than their resolution, and the check moves back by it.
 TEST(TransferCapability, TheSampleUnderReactiveLimitsMatchesPlainPowerFlows) {
     struct Case {
         const char* what;
@@ -386,16 +407,16 @@ TEST(TransferCapability, TheSampleUnderReactiveLimitsMatchesPlainPowerFlows) {
         double step, maximum;  // MW
         double lowest, highest;
         const char* critical;  // its ends, when the case names it
-        double checkedBelow;   // MW below T where the plain power flow is checked
     };
     const double unbounded = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         // Plain power flows carry 70.35 MW (line 7-9 at 100.06 %), not 70.40.
-        {"2 -> 14", 2, 14, 10.0, 0.0, 70.15, 70.40, "Bus 7-Bus 9", 0.0},
-        // Plain power flows converge within the ratings at 211 and 215 MW.
-        {"6 -> 4", 6, 4, 10.0, 0.0, 211.0, unbounded, nullptr, 0.5},
-        {"2 -> 14 up to 30 MW", 2, 14, 20.0, 30.0, 30.0, 30.0, nullptr, 0.0},
-        {"3 -> 10 up to 30 MW", 3, 10, 20.0, 30.0, 30.0, 30.0, nullptr, 0.0},
+        {"2 -> 14", 2, 14, 10.0, 0.0, 70.15, 70.40, "Bus 7-Bus 9"},
+        // Plain power flows converge at 211 and 215 MW, and up to 217.75 MW
+        // (90.72 %), not at 217.875 MW.
+        {"6 -> 4", 6, 4, 10.0, 0.0, 211.0, unbounded, nullptr},
+        {"2 -> 14 up to 30 MW", 2, 14, 20.0, 30.0, 30.0, 30.0, nullptr},
+        {"3 -> 10 up to 30 MW", 3, 10, 20.0, 30.0, 30.0, 30.0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -420,14 +441,10 @@ TEST(TransferCapability, TheSampleUnderReactiveLimitsMatchesPlainPowerFlows) {
             EXPECT_EQ(ends[0] + "-" + ends[1], c.critical);
         }
 
-        const std::optional<double> checked =
-            sample.MostLoaded(request.sourceKey, request.destinationKey, transferred - c.checkedBelow);
+        const std::optional<double> checked = sample.MostLoaded(request.sourceKey, request.destinationKey, transferred);
         ASSERT_TRUE(checked);
         EXPECT_LE(*checked, 100.1);
-        // The study solves its steps to 1e-3 p.u., the plain power flow to 1e-5.
-        if (c.checkedBelow == 0.0) {
-            EXPECT_NEAR(result->GetMaximumLoading(), *checked, 0.1);
-        }
+        EXPECT_NEAR(result->GetMaximumLoading(), *checked, 0.01);
         if (c.maximum > 0.0) continue;
         const std::optional<double> beyond =
             sample.MostLoaded(request.sourceKey, request.destinationKey, transferred + 0.25);
