@@ -374,6 +374,7 @@ const Scenario kScenarios[] = {
          // bound, and still joined to each other.
          EXPECT_TRUE(s.Event(EditEvent::Duplicate, EditTool::Selection));
          ASSERT_EQ(s.model->GetSelection().GetCount(), 2);
+         within("duplicated");
          Bus* copy = nullptr;
          for (const auto& [key, element] : s.model->GetSelection().Entries()) {
              if (KeyCategory(key) == Category::Bus) copy = static_cast<Bus*>(element);
