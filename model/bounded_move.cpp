@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "diagram_archive.h"
+#include "element_interface.h"
+#include "element_list.h"
 
 namespace {
 
@@ -34,4 +36,21 @@ Point BoundedMove(const Rect& bounds, long long dx, long long dy) {
     const auto [left, right] = std::minmax(bounds.left, bounds.right);
     const auto [top, bottom] = std::minmax(bounds.top, bounds.bottom);
     return {static_cast<int>(CutMove(dx, left, right)), static_cast<int>(CutMove(dy, top, bottom))};
+}
+
+std::optional<Rect> ExtentOfBodies(const ElementList& list) {
+    std::optional<Rect> extent;
+    ExtendByBodies(extent, list);
+    return extent;
+}
+
+void ExtendByBodies(std::optional<Rect>& extent, const ElementList& list) {
+    for (const auto& [key, element] : list.Entries()) {
+        element->RecalcGeometry();
+        Rect r = element->GetBoundingRect();
+        r.Normalize();
+        extent = extent ? Rect{std::min(extent->left, r.left), std::min(extent->top, r.top),
+                               std::max(extent->right, r.right), std::max(extent->bottom, r.bottom)}
+                        : r;
+    }
 }

@@ -179,6 +179,9 @@ bool EEElement::ShowProperties() {
 
 void EEElement::MoveByDuplicationStep(IElement& copy) const {
     if (!owner_) return;
+    // A copy made at the origin and handed the original's points (a line's
+    // path) has not worked out its rectangle from them yet.
+    copy.RecalcGeometry();
     const Point offset = owner_->DuplicationOffset(copy.GetBoundingRect());
     copy.Move(offset.x, offset.y, false);
 }

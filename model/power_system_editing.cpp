@@ -84,18 +84,10 @@ std::optional<ToolKind> KindOfTool(int tool) {
     return std::nullopt;
 }
 
-// The smallest rectangle holding every element, lines of no width among them.
+// The smallest rectangle holding every element's body.
 Rect ElementsExtent(const PowerSystem& model) {
     std::optional<Rect> extent;
-    for (int id = 0; id < PowerSystem::kListCount; ++id) {
-        for (const auto& [key, element] : model.List(PowerSystem::ListId(id)).Entries()) {
-            Rect r = element->GetBoundingRect();
-            r.Normalize();
-            extent = extent ? Rect{std::min(extent->left, r.left), std::min(extent->top, r.top),
-                                   std::max(extent->right, r.right), std::max(extent->bottom, r.bottom)}
-                            : r;
-        }
-    }
+    for (int id = 0; id < PowerSystem::kListCount; ++id) ExtendByBodies(extent, model.List(PowerSystem::ListId(id)));
     return extent.value_or(Rect{});
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bounded_move.h"
 #include "element_interface.h"
 #include "power_system.h"
 
@@ -33,7 +34,7 @@ bool PowerSystem::PasteElements(const ElementList& source, bool selectCopies, El
     struct PastedBounds {
         std::optional<Rect>& kept;
         ~PastedBounds() { kept.reset(); }
-    } pasting{pastedBounds_ = source.GetBoundingRect()};
+    } pasting{pastedBounds_ = ExtentOfBodies(source)};
 
     std::map<int, int> newKeys;
     std::vector<std::pair<IElement*, IElement*>> copies;  // (original, copy)

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
+#include "diagram_archive.h"
 #include "power_line.h"
 #include "recording_drawing_context.h"
 #include "two_port_fixture.h"
@@ -278,6 +281,43 @@ TEST(PowerLineDuplicate, TheCopyIsFreeCarriesTheValuesAndMovesByTheStep) {
     EXPECT_EQ(twin.GetPath().GetNode(0), (Point{120, 150}));
     EXPECT_EQ(twin.GetPath().GetNode(-1), (Point{320, 150}));
     EXPECT_EQ(m.from->GetKeyList(), (std::vector<int>{line.GetKey()}));
+}
+
+// A line lying at an edge of the coordinates a document holds, copied alone
+// by the largest step towards that edge: the copy goes up to the edge by its
+// path and no farther, though it was made at the origin.
+TEST(PowerLineDuplicate, ACopyByAnyStepStopsAtTheCoordinateBound) {
+    constexpr int bound = kMaxDiagramCoordinate;
+    struct Case {
+        int step;
+        Point shift;  // carries the line, (100, 120) to (300, 120), to the edge
+    };
+    const Case cases[] = {{INT_MAX, {bound - 300, bound - 220}}, {INT_MIN, {-bound - 100, -bound - 20}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        TwoPortModel m;
+        m.model->SetDuplicationSteps(c.step, c.step, 10);
+        PowerLine& line = m.Draw<PowerLine>();
+        line.Move(c.shift.x, c.shift.y, false);
+        std::unique_ptr<IElement> copy = line.Duplicate(false);
+        const PrimitiveLine& path = dynamic_cast<PowerLine&>(*copy).GetPath();
+        ASSERT_EQ(path.GetNodeCount(), 2);
+        const Point first = path.GetNode(0);
+        const Point last = path.GetNode(1);
+        if (c.step > 0) {
+            EXPECT_EQ(std::max(first.x, last.x), bound);
+            EXPECT_EQ(std::max(first.y, last.y), bound);
+        } else {
+            EXPECT_EQ(std::min(first.x, last.x), -bound);
+            EXPECT_EQ(std::min(first.y, last.y), -bound);
+        }
+        Rect body = copy->GetBoundingRect();
+        body.Normalize();
+        EXPECT_GE(body.left, -bound);
+        EXPECT_GE(body.top, -bound);
+        EXPECT_LE(body.right, bound);
+        EXPECT_LE(body.bottom, bound);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <climits>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "bus.h"
@@ -11,6 +12,7 @@
 #include "document_model.h"
 #include "ee_element.h"
 #include "element_key.h"
+#include "power_line.h"
 #include "recording_view.h"
 
 namespace {
@@ -97,6 +99,31 @@ public:
         }
         for (const auto& [key, element] : model->GetSelection().Entries()) {
             EXPECT_EQ(model->FindByKey(key), element);
+        }
+    }
+
+    // Every element of the model lies within the coordinates a document
+    // holds, by its body and, for a line, by every node of its path.
+    void ExpectWithinTheCoordinateBound(const char* after) const {
+        const auto within = [after](const Rect& r, const std::string& name) {
+            EXPECT_GE(r.left, -kMaxDiagramCoordinate) << after << ": " << name;
+            EXPECT_GE(r.top, -kMaxDiagramCoordinate) << after << ": " << name;
+            EXPECT_LE(r.right, kMaxDiagramCoordinate) << after << ": " << name;
+            EXPECT_LE(r.bottom, kMaxDiagramCoordinate) << after << ": " << name;
+        };
+        for (int id = 0; id < PowerSystem::kListCount; ++id) {
+            for (const auto& [key, element] : model->List(PowerSystem::ListId(id)).Entries()) {
+                Rect body = element->GetBoundingRect();
+                body.Normalize();
+                within(body, element->GetName());
+                if (const auto* line = dynamic_cast<const PowerLine*>(element)) {
+                    const PrimitiveLine& path = line->GetPath();
+                    for (int node = 0; node < path.GetNodeCount(); ++node) {
+                        const Point p = path.GetNode(node);
+                        within({p.x, p.y, p.x, p.y}, element->GetName());
+                    }
+                }
+            }
         }
     }
 
@@ -347,18 +374,7 @@ const Scenario kScenarios[] = {
     {"steps of any size keep what moves or is copied within the coordinates a document holds",
      [](Session& s) {
          SmallNetwork net(s);
-         // Every element of the model lies within the bound.
-         const auto within = [&s](const char* after) {
-             for (int id = 0; id < PowerSystem::kListCount; ++id) {
-                 for (const auto& [key, element] : s.model->List(PowerSystem::ListId(id)).Entries()) {
-                     const Rect r = BodyOf(*element);
-                     EXPECT_GE(r.left, -kMaxDiagramCoordinate) << after << ": " << element->GetName();
-                     EXPECT_GE(r.top, -kMaxDiagramCoordinate) << after << ": " << element->GetName();
-                     EXPECT_LE(r.right, kMaxDiagramCoordinate) << after << ": " << element->GetName();
-                     EXPECT_LE(r.bottom, kMaxDiagramCoordinate) << after << ": " << element->GetName();
-                 }
-             }
-         };
+         const auto within = [&s](const char* after) { s.ExpectWithinTheCoordinateBound(after); };
          s.model->SetDuplicationSteps(INT_MAX, INT_MIN, INT_MAX);
          s.Pick({100, 110});
          s.ShiftPick({200, 121});
@@ -374,6 +390,7 @@ const Scenario kScenarios[] = {
          // bound, and still joined to each other.
          EXPECT_TRUE(s.Event(EditEvent::Duplicate, EditTool::Selection));
          ASSERT_EQ(s.model->GetSelection().GetCount(), 2);
+         within("duplicated");
          Bus* copy = nullptr;
          for (const auto& [key, element] : s.model->GetSelection().Entries()) {
              if (KeyCategory(key) == Category::Bus) copy = static_cast<Bus*>(element);
@@ -383,6 +400,38 @@ const Scenario kScenarios[] = {
          EXPECT_TRUE(s.Key(kKeyLeft, INT_MAX));
          EXPECT_TRUE(s.Key(kKeyUp, INT_MAX));
          within("held left and up");
+         s.ExpectConsistent();
+     }},
+
+    {"a line whose rectangle is not over its path, as a file may hold it, is moved and copied by its path",
+     [](Session& s) {
+         SmallNetwork net(s);
+         s.model->SetDuplicationSteps(INT_MAX, INT_MAX, INT_MAX);
+         auto& line = static_cast<PowerLine&>(net.bc);
+         // Nodes moved alone leave the stored rectangle where it was; a pick
+         // would work it out again, so the line is selected without one.
+         const auto carryAndSelect = [&s, &line](Point by) {
+             const Rect stored = BodyOf(line);
+             for (int node = 0; node < line.GetPath().GetNodeCount(); ++node) line.GetPath().MoveNode(node, by);
+             ASSERT_EQ(BodyOf(line), stored);
+             s.Event(EditEvent::ClearSelection, EditTool::Selection);
+             line.SetSelected(true);
+             s.model->AddToSelection(&line);
+         };
+
+         // Near the right edge, moved right as far as the edge.
+         carryAndSelect({kMaxDiagramCoordinate - 600, 0});
+         EXPECT_TRUE(s.Key(kKeyRight));
+         s.ExpectWithinTheCoordinateBound("moved right");
+         EXPECT_EQ(line.GetPath().GetNode(-1).x, kMaxDiagramCoordinate);
+
+         // Near the lower edge, copied down as far as the edge.
+         carryAndSelect({0, kMaxDiagramCoordinate - 200});
+         EXPECT_TRUE(s.Event(EditEvent::Duplicate, EditTool::Selection));
+         ASSERT_EQ(s.model->GetSelection().GetCount(), 1);
+         s.ExpectWithinTheCoordinateBound("duplicated");
+         const auto& copy = static_cast<const PowerLine&>(*s.model->GetSelection().Entries().begin()->second);
+         EXPECT_EQ(copy.GetPath().GetNode(0).y, kMaxDiagramCoordinate);
          s.ExpectConsistent();
      }},
 
