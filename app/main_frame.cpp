@@ -122,7 +122,23 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     OnCommand(Command::WindowTile, [this] { mdiArea_->tileSubWindows(); });
     OnCommand(Command::WindowArrange, [this] { mdiArea_->tileSubWindows(); });
     OnCommand(Command::RemoteConnect, [this] { OnRemoteConnect(); });
+    CreateDocumentWindowKeys();
     commands_.UpdateAll();
+}
+
+// Keys that belong to the document windows themselves, not to a command of
+// a menu: Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one
+// (each window's own Close takes Ctrl+F4).
+void CMainFrame::CreateDocumentWindowKeys() {
+    auto addKey = [this](const QKeySequence& key, std::function<void()> act) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, std::move(act));
+        addAction(action);
+    };
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { mdiArea_->activateNextSubWindow(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { mdiArea_->activatePreviousSubWindow(); });
 }
 
 CMainFrame::~CMainFrame() {

@@ -81,6 +81,7 @@ private:
     void CreateToolsBar();
     void CreateStatusBar();
     void CreateMessageWindows(const Services& services);
+    void CreateDocumentWindowKeys();
     // Shows a hidden window, hides a shown one; checked while it is shown.
     void AddShowCommand(int id, CDialogResizer& window);
     // The registry's action of the button's command, made when it has none,

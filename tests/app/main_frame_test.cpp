@@ -252,4 +252,45 @@ TEST_F(MainFrame, OpensMaximisedAndRestoresToThreeQuartersOfTheScreen) {
     EXPECT_EQ(Frame().size(), QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
+// With two documents open, Ctrl+F6 and Ctrl+Shift+F6 go round the windows
+// and Ctrl+F4 closes the active one, asking first to save a modified
+// document as Close does; Cancel keeps the window.
+TEST_F(MainFrame, CtrlF6GoesToTheNextWindowAndCtrlF4ClosesTheActiveOne) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(app->OpenDocumentFile(WriteTextFile("first.tst", "a")), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(WriteTextFile("second.tst", "b")), nullptr);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    const std::vector<CChildFrame*> opened = Windows();
+    ASSERT_EQ(opened.size(), 2u);
+    QMdiArea& area = Frame().MdiArea();
+    ASSERT_EQ(area.activeSubWindow(), opened[1]);
+    auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    };
+
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(area.activeSubWindow(), opened[0]);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(area.activeSubWindow(), opened[1]);
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area.activeSubWindow(), opened[0]);
+
+    opened[0]->View().GetDocument()->SetModifiedFlag();
+    prompts.answers = {PromptAnswer::Cancel};
+    press(Qt::Key_F4, Qt::ControlModifier);
+    SettleDeletions();
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "Save changes to first.tst?");
+    EXPECT_EQ(Windows(), opened);
+
+    prompts.answers = {PromptAnswer::No};
+    press(Qt::Key_F4, Qt::ControlModifier);
+    SettleDeletions();
+    EXPECT_EQ(Windows(), std::vector<CChildFrame*>{opened[1]});
+    EXPECT_EQ(area.activeSubWindow(), opened[1]);
+}
+
 }  // namespace
