@@ -115,8 +115,9 @@ void CColourPicker::paintEvent(QPaintEvent*) {
     DrawEdge(painter, rect(), kEdgeSunken, colours);
     const QRect area = rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth - kArrowSize, -kEdgeWidth);
     const bool faceColoured = !enabled || backgroundColour_ == kAutomaticColor;
-    painter.fillRect(area, faceColoured ? SystemQColor(SystemColor::ButtonFace, colours) : ToQColor(backgroundColour_));
-    PaintText(painter, area);
+    const QColor ground = faceColoured ? SystemQColor(SystemColor::ButtonFace, colours) : ToQColor(backgroundColour_);
+    painter.fillRect(area, ground);
+    PaintText(painter, area, ground);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -127,16 +128,23 @@ void CColourPicker::paintEvent(QPaintEvent*) {
 }
 
 // A disabled button's text is embossed: a light copy one pixel down and
-// right under the shadow-coloured text.
-void CColourPicker::PaintText(QPainter& painter, const QRect& area) const {
+// right under the shadow-coloured text. Holding a text colour, the button
+// shows it; holding a background, its text is what reads on that ground:
+// the palette's button text on the face, dark on a light colour and light
+// on a dark one.
+void CColourPicker::PaintText(QPainter& painter, const QRect& area, const QColor& ground) const {
     if (text().isEmpty()) return;
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     if (!isEnabled()) {
         painter.setPen(SystemQColor(SystemColor::ButtonHighlight, palette()));
         painter.drawText(area.translated(1, 1), flags, text());
         painter.setPen(SystemQColor(SystemColor::ButtonShadow, palette()));
-    } else {
+    } else if (selectionMode_ == kTextColourMode) {
         painter.setPen(textColour_ == kAutomaticColor ? QColor(Qt::black) : ToQColor(textColour_));
+    } else if (backgroundColour_ == kAutomaticColor) {
+        painter.setPen(SystemQColor(SystemColor::ButtonText, palette()));
+    } else {
+        painter.setPen(TextColorOn(ground));
     }
     painter.drawText(area, flags, text());
 }

@@ -71,7 +71,7 @@ private:
     void OnPopupSelEndCancel(ColorRef colour);
     void CloseUp(ColorRef colour);
     QRect ArrowRect() const;
-    void PaintText(QPainter& painter, const QRect& area) const;
+    void PaintText(QPainter& painter, const QRect& area, const QColor& ground) const;
 
     PromptService& prompts_;
     ColorRef backgroundColour_;
