@@ -293,4 +293,36 @@ TEST_F(MainFrame, CtrlF6GoesToTheNextWindowAndCtrlF4ClosesTheActiveOne) {
     EXPECT_EQ(area.activeSubWindow(), opened[1]);
 }
 
+// The first document window takes the main window's area, as the main
+// window shows it, less the room of the whole cascade; each next window is
+// one title bar lower and to the right until the cascade would leave the
+// area, and starts at the corner again.
+TEST_F(MainFrame, DocumentWindowsCascadeOverTheAreaTheMainWindowShows) {
+    ASSERT_TRUE(Start({"-nosplash", WriteTextFile("n0.tst", "x")}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    const QRect area(QPoint(), Frame().MdiArea().size());
+    ASSERT_EQ(Windows().size(), 1u);
+    const QSize size = Windows()[0]->size();
+    const int room = area.width() - size.width();
+    EXPECT_EQ(Windows()[0]->pos(), QPoint(0, 0));
+    EXPECT_EQ(area.height() - size.height(), room) << "the same room across and down";
+    EXPECT_GT(room, 0);
+    EXPECT_LE(room, area.height() / 3);
+
+    int previous = 0;
+    for (int i = 1; Windows().size() < 40u; ++i) {
+        ASSERT_NE(app->OpenDocumentFile(WriteTextFile(QStringLiteral("n%1.tst").arg(i), "x")), nullptr);
+        CChildFrame* added = Windows().back();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(added->size(), size);
+        EXPECT_TRUE(area.contains(added->geometry()));
+        const int offset = added->pos().x();
+        EXPECT_EQ(added->pos().y(), offset);
+        if (offset == 0) break;
+        EXPECT_GT(offset, previous);
+        previous = offset;
+    }
+    EXPECT_EQ(previous, room) << "back at the corner only after the far one";
+}
+
 }  // namespace
