@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -32,16 +33,28 @@ CColourPicker::CColourPicker(PromptService& prompts, QWidget* parent)
       defaultText_("Automatic"),
       customText_("More Colours...") {
     setMinimumWidth(kPickerMinimumWidth);
-    setFixedHeight(kPickerHeight);
-    resize(std::max(width(), kPickerMinimumWidth), kPickerHeight);
+    setFixedHeight(Height());
+    resize(std::max(width(), kPickerMinimumWidth), Height());
     connect(this, &QPushButton::clicked, this, &CColourPicker::DropDown);
 }
 
+// As high as the arrow and its edges, or taller when a line of the font
+// would not fit in the colour area.
+int CColourPicker::Height() const { return std::max(kPickerHeight, fontMetrics().height() + 2 * kEdgeWidth); }
+
+// Wide enough for the text in the colour area (inside the edges, left of
+// the arrow, clear of the focus rectangle).
 QSize CColourPicker::sizeHint() const {
-    return QSize(std::max(QPushButton::sizeHint().width(), kPickerMinimumWidth), kPickerHeight);
+    const int textWidth = fontMetrics().horizontalAdvance(text()) + 2 * kEdgeWidth + kArrowSize + 4;
+    return QSize(std::max({QPushButton::sizeHint().width(), textWidth, kPickerMinimumWidth}), Height());
 }
 
-QSize CColourPicker::minimumSizeHint() const { return QSize(kPickerMinimumWidth, kPickerHeight); }
+QSize CColourPicker::minimumSizeHint() const { return QSize(kPickerMinimumWidth, Height()); }
+
+void CColourPicker::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange) setFixedHeight(Height());
+}
 
 ColorRef CColourPicker::colour() const {
     return selectionMode_ == kTextColourMode ? textColour_ : backgroundColour_;
