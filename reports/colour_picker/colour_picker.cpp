@@ -32,7 +32,6 @@ CColourPicker::CColourPicker(PromptService& prompts, QWidget* parent)
       textColour_(GetSysColor(SystemColor::ButtonText)),
       defaultText_("Automatic"),
       customText_("More Colours...") {
-    setMinimumWidth(kPickerMinimumWidth);
     setFixedHeight(Height());
     resize(std::max(width(), kPickerMinimumWidth), Height());
     connect(this, &QPushButton::clicked, this, &CColourPicker::DropDown);
@@ -42,14 +41,18 @@ CColourPicker::CColourPicker(PromptService& prompts, QWidget* parent)
 // would not fit in the colour area.
 int CColourPicker::Height() const { return std::max(kPickerHeight, fontMetrics().height() + 2 * kEdgeWidth); }
 
-// Wide enough for the text in the colour area (inside the edges, left of
-// the arrow, clear of the focus rectangle).
 QSize CColourPicker::sizeHint() const {
-    const int textWidth = fontMetrics().horizontalAdvance(text()) + 2 * kEdgeWidth + kArrowSize + 4;
-    return QSize(std::max({QPushButton::sizeHint().width(), textWidth, kPickerMinimumWidth}), Height());
+    return QSize(std::max(QPushButton::sizeHint().width(), minimumSizeHint().width()), Height());
 }
 
-QSize CColourPicker::minimumSizeHint() const { return QSize(kPickerMinimumWidth, Height()); }
+// Never narrower than its text in the colour area (inside the edges, left
+// of the arrow, clear of the focus rectangle), as a button shows all of
+// its text.
+QSize CColourPicker::minimumSizeHint() const {
+    const int textWidth =
+        text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 2 * kEdgeWidth + kArrowSize + 4;
+    return QSize(std::max(textWidth, kPickerMinimumWidth), Height());
+}
 
 void CColourPicker::changeEvent(QEvent* event) {
     QPushButton::changeEvent(event);

@@ -69,7 +69,7 @@ TEST_F(ColourPickerTest, IsTwentyPixelsHighWithASixteenPixelArrow) {
     ScriptedPromptService prompts;
     CColourPicker picker(prompts);
     EXPECT_EQ(picker.height(), 20);
-    EXPECT_EQ(picker.minimumWidth(), 36);
+    EXPECT_EQ(picker.minimumSizeHint().width(), 36);
     EXPECT_EQ(picker.sizeHint().height(), 20);
 }
 
@@ -86,7 +86,8 @@ TEST_F(ColourPickerTest, GrowsToHoldItsTextInALargeFont) {
     const QFontMetrics metrics(large);
     EXPECT_GE(picker.height(), metrics.height() + 4);
     EXPECT_EQ(picker.sizeHint().height(), picker.height());
-    EXPECT_GE(picker.sizeHint().width(), metrics.horizontalAdvance(picker.text()) + 4 + 16);
+    EXPECT_GE(picker.minimumSizeHint().width(), metrics.horizontalAdvance(picker.text()) + 4 + 16);
+    EXPECT_GE(picker.sizeHint().width(), picker.minimumSizeHint().width());
 }
 
 TEST_F(ColourPickerTest, AChoiceEndsWithCloseUpAndEndOkThenAChange) {
