@@ -13,8 +13,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
-#include <QWindow>
 #include <QToolBar>
+#include <QWindow>
 
 #include "child_frame.h"
 #include "column_tool_bar.h"

@@ -32,17 +32,17 @@ CColourPicker::CColourPicker(PromptService& prompts, QWidget* parent)
       textColour_(GetSysColor(SystemColor::ButtonText)),
       defaultText_("Automatic"),
       customText_("More Colours...") {
-    setFixedHeight(Height());
-    resize(std::max(width(), kPickerMinimumWidth), Height());
+    setFixedHeight(HeightForFont());
+    resize(std::max(width(), kPickerMinimumWidth), HeightForFont());
     connect(this, &QPushButton::clicked, this, &CColourPicker::DropDown);
 }
 
 // As high as the arrow and its edges, or taller when a line of the font
 // would not fit in the colour area.
-int CColourPicker::Height() const { return std::max(kPickerHeight, fontMetrics().height() + 2 * kEdgeWidth); }
+int CColourPicker::HeightForFont() const { return std::max(kPickerHeight, fontMetrics().height() + 2 * kEdgeWidth); }
 
 QSize CColourPicker::sizeHint() const {
-    return QSize(std::max(QPushButton::sizeHint().width(), minimumSizeHint().width()), Height());
+    return QSize(std::max(QPushButton::sizeHint().width(), minimumSizeHint().width()), HeightForFont());
 }
 
 // Never narrower than its text in the colour area (inside the edges, left
@@ -51,12 +51,12 @@ QSize CColourPicker::sizeHint() const {
 QSize CColourPicker::minimumSizeHint() const {
     const int textWidth =
         text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 2 * kEdgeWidth + kArrowSize + 4;
-    return QSize(std::max(textWidth, kPickerMinimumWidth), Height());
+    return QSize(std::max(textWidth, kPickerMinimumWidth), HeightForFont());
 }
 
 void CColourPicker::changeEvent(QEvent* event) {
     QPushButton::changeEvent(event);
-    if (event->type() == QEvent::FontChange) setFixedHeight(Height());
+    if (event->type() == QEvent::FontChange) setFixedHeight(HeightForFont());
 }
 
 ColorRef CColourPicker::colour() const {

@@ -72,7 +72,7 @@ private:
     void OnPopupSelEndCancel(ColorRef colour);
     void CloseUp(ColorRef colour);
     QRect ArrowRect() const;
-    int Height() const;
+    int HeightForFont() const;
     void PaintText(QPainter& painter, const QRect& area, const QColor& ground) const;
 
     PromptService& prompts_;
