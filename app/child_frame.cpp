@@ -2,14 +2,39 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
+#include <QMenu>
 
 #include "document_base.h"
 #include "view_base.h"
 
+namespace {
+
+// The window's Close (of its system menu) comes with the platform's keys,
+// which on some desktops are only Ctrl+W; a document window closes with
+// Ctrl+F4 on every one, the platform's keys kept beside it.
+void CloseWithCtrlF4(QMdiSubWindow& frame) {
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    const QList<QKeySequence> platformKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (platformKeys.isEmpty()) return;
+    for (QAction* action : frame.systemMenu()->actions()) {
+        if (action->shortcuts() != platformKeys) continue;
+        QList<QKeySequence> keys{ctrlF4};
+        for (const QKeySequence& key : platformKeys) {
+            if (key != ctrlF4) keys.append(key);
+        }
+        action->setShortcuts(keys);
+    }
+}
+
+}  // namespace
+
 CChildFrame::CChildFrame(CView& view) : view_(view) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(&view);
+    CloseWithCtrlF4(*this);
 }
 
 CChildFrame::~CChildFrame() { delete &view_; }

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "child_frame.h"
 #include "column_tool_bar.h"
@@ -100,6 +101,7 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     // it. Without an owner they would be stacked as windows of their own,
     // below the frame at every click on the diagram.
     winId();
+    windowHandle()->installEventFilter(this);
     setCentralWidget(mdiArea_);
     CreateCommands();
     CreateMenus();
@@ -122,7 +124,23 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     OnCommand(Command::WindowTile, [this] { mdiArea_->tileSubWindows(); });
     OnCommand(Command::WindowArrange, [this] { mdiArea_->tileSubWindows(); });
     OnCommand(Command::RemoteConnect, [this] { OnRemoteConnect(); });
+    CreateDocumentWindowKeys();
     commands_.UpdateAll();
+}
+
+// Keys that belong to the document windows themselves, not to a command of
+// a menu: Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one
+// (each window's own Close takes Ctrl+F4).
+void CMainFrame::CreateDocumentWindowKeys() {
+    auto addKey = [this](const QKeySequence& key, std::function<void()> act) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, std::move(act));
+        addAction(action);
+    };
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { mdiArea_->activateNextSubWindow(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { mdiArea_->activatePreviousSubWindow(); });
 }
 
 CMainFrame::~CMainFrame() {
@@ -338,19 +356,38 @@ CChildFrame& CMainFrame::AddChildFrame(CView& view) {
 }
 
 void CMainFrame::PlaceNewChildFrame(CChildFrame& frame) {
-    // Three quarters of the area, each new window one title bar lower and
-    // to the right of the one before, back at the corner when it would
-    // leave the area.
-    QSize area = mdiArea_->size();
+    // Until this window is on the screen its area is not the one it shows:
+    // a window manager gives it its maximised size only as it maps it. A
+    // window placed before then is placed again once it is exposed.
+    if (windowHandle() == nullptr || !windowHandle()->isExposed()) framesPlacedEarly_.emplace_back(&frame);
+    PlaceInCascade(frame);
+}
+
+// Each window one title bar lower and to the right of the one before, back
+// at the corner after as many steps as a third of the area's height holds;
+// every window is as large as the area less that whole cascade, so that
+// the last step still fits.
+void CMainFrame::PlaceInCascade(CChildFrame& frame) {
+    const QSize area = mdiArea_->size();
     if (area.isEmpty()) return;
-    QSize size = area * 3 / 4;
-    int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
-    int others = static_cast<int>(mdiArea_->subWindowList().size()) - 1;
-    int room = std::min(area.width() - size.width(), area.height() - size.height());
-    int places = step > 0 ? room / step + 1 : 1;
-    int offset = step * (others % places);
-    frame.resize(size);
+    const int step = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &frame);
+    const int steps = step > 0 ? area.height() / (3 * step) : 0;
+    const QList<QMdiSubWindow*> windows = mdiArea_->subWindowList(QMdiArea::CreationOrder);
+    const auto position = static_cast<int>(std::max<qsizetype>(windows.indexOf(&frame), 0));
+    const int offset = step * (position % (steps + 1));
+    frame.resize(area - QSize(steps * step, steps * step));
     frame.move(offset, offset);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        std::vector<QPointer<CChildFrame>> early;
+        early.swap(framesPlacedEarly_);
+        for (const QPointer<CChildFrame>& frame : early) {
+            if (frame) PlaceInCascade(*frame);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnWindowNew() {

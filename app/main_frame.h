@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "cmd_target.h"
 #include "color_map_legend.h"
@@ -73,6 +74,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateCommands();
@@ -81,6 +83,7 @@ private:
     void CreateToolsBar();
     void CreateStatusBar();
     void CreateMessageWindows(const Services& services);
+    void CreateDocumentWindowKeys();
     // Shows a hidden window, hides a shown one; checked while it is shown.
     void AddShowCommand(int id, CDialogResizer& window);
     // The registry's action of the button's command, made when it has none,
@@ -91,6 +94,7 @@ private:
     // Remote > Connect: the connection itself is the link's.
     void OnRemoteConnect();
     void PlaceNewChildFrame(CChildFrame& frame);
+    void PlaceInCascade(CChildFrame& frame);
     // Maps the shown tool windows again, so that the window manager, which
     // now knows this window, stacks them as its own.
     void RemapToolWindows();
@@ -111,4 +115,6 @@ private:
     CColorMapLegend* legend_ = nullptr;
     WindowListMenu* windowList_ = nullptr;
     bool toolWindowsRemapped_ = false;
+    // Windows placed before this one was exposed, to be placed again then.
+    std::vector<QPointer<CChildFrame>> framesPlacedEarly_;
 };

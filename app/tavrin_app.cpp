@@ -128,8 +128,8 @@ bool CTavrinApp::InitInstance(const QStringList& arguments) {
     if (printRequest_) return ProcessPrintRequest(commandLine);
 
     // Maximised. Shown before the command line's document opens, so its
-    // window is sized from the frame's working area (an unshown area has no
-    // size yet).
+    // window is sized from the frame's working area; the frame places it
+    // again once the window manager has given the frame its size.
     mainFrame_->showMaximized();
     mainFrame_->update();
 

@@ -47,8 +47,15 @@ void ColorListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     {
         QPainter draw(&buffer);
         QColor fill = Resolve(record.color, SystemColor::Window, palette);
+        // The text stands on the list's own ground beside a swatch, else on
+        // the item's colour; a text colour that would not read there gives
+        // way to one that does.
+        QColor ground = fill;
+        QColor readable = TextColorOn(fill);
         if (swatch.gap != 0) {
-            draw.fillRect(item, SystemQColor(SystemColor::Window, palette));
+            ground = SystemQColor(SystemColor::Window, palette);
+            readable = palette.color(QPalette::Active, QPalette::Text);
+            draw.fillRect(item, ground);
             draw.fillRect(SwatchRect(item, swatch), fill);
         } else {
             draw.fillRect(item, fill);
@@ -56,7 +63,7 @@ void ColorListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         QRect text = item;
         text.setLeft(ItemTextLeft(item, swatch));
         draw.setFont(option.font);
-        draw.setPen(Resolve(record.textColor, SystemColor::WindowText, palette));
+        draw.setPen(ReadableTextColor(Resolve(record.textColor, SystemColor::WindowText, palette), ground, readable));
         draw.drawText(text, Alignment(record.format1 | record.format2) | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     }

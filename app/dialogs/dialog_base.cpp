@@ -1,8 +1,11 @@
 #include "dialog_base.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -20,9 +23,28 @@ void CollectFocusable(QWidget& widget, std::vector<QWidget*>& out) {
     }
 }
 
+// A grid holds its items in the order they were added, which need not be
+// the order they show in: they are taken row by row, left to right.
+std::vector<QLayoutItem*> ItemsInVisualOrder(const QLayout& layout) {
+    std::vector<QLayoutItem*> items;
+    for (int i = 0; i < layout.count(); ++i) items.push_back(layout.itemAt(i));
+    const auto* grid = qobject_cast<const QGridLayout*>(&layout);
+    if (grid == nullptr) return items;
+    auto cellOf = [grid](QLayoutItem* item) {
+        int row = 0;
+        int column = 0;
+        int rowSpan = 0;
+        int columnSpan = 0;
+        grid->getItemPosition(grid->indexOf(item), &row, &column, &rowSpan, &columnSpan);
+        return std::pair(row, column);
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&cellOf](QLayoutItem* a, QLayoutItem* b) { return cellOf(a) < cellOf(b); });
+    return items;
+}
+
 void CollectFocusable(const QLayout& layout, std::vector<QWidget*>& out) {
-    for (int i = 0; i < layout.count(); ++i) {
-        QLayoutItem* item = layout.itemAt(i);
+    for (QLayoutItem* item : ItemsInVisualOrder(layout)) {
         if (QWidget* widget = item->widget()) {
             CollectFocusable(*widget, out);
         } else if (QLayout* inner = item->layout()) {
@@ -38,8 +60,8 @@ DialogBase::DialogBase(PromptService& prompts, QWidget* parent) : QDialog(parent
 void DialogBase::SetUp() {
     if (setUp_) return;
     setUp_ = true;
-    // Tab goes through the controls in the order the layout holds them,
-    // whatever order they were made in.
+    // Tab goes through the controls in the order they show in, whatever
+    // order they were made in: group by group, row by row.
     std::vector<QWidget*> controls;
     if (layout() != nullptr) CollectFocusable(*layout(), controls);
     for (std::size_t i = 1; i < controls.size(); ++i) setTabOrder(controls[i - 1], controls[i]);

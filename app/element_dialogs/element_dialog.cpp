@@ -77,6 +77,9 @@ bool ElementDialog::RequireOrdered(QLineEdit& minimumField, double minimum, QLin
 
 void ElementDialog::SetReadOnly(QLineEdit& field, bool readOnly) {
     field.setReadOnly(readOnly);
+    // Tab passes a value the user cannot change; a click still takes it,
+    // to select and copy the value.
+    field.setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
     QPalette shading = field.palette();
     shading.setBrush(QPalette::Base, QApplication::palette(&field).brush(readOnly ? QPalette::Window : QPalette::Base));
     field.setPalette(shading);

@@ -40,7 +40,7 @@ protected:
                         QLabel** label = nullptr);
     QLineEdit* AddReadOnlyField(QGridLayout& grid, int row, int column, const char* text, int id);
     // A read-only field is shaded like the dialog, so that it does not
-    // look like one to type into.
+    // look like one to type into, and Tab passes it by.
     static void SetReadOnly(QLineEdit& field, bool readOnly);
 
     // The checks at OK of what the solver would refuse, each naming the

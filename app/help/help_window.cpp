@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -76,6 +77,10 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(splitter);
     resize(900, 640);
     OpenPage(kContents[0]);
+    // Escape puts the manual away from wherever the keys are in it; the
+    // window stays, hidden, for the next Help command.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void CHelpWindow::ReadManual() {

@@ -1,5 +1,7 @@
 #include "qt_colors.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 
 QColor ToQColor(ColorRef color) { return QColor(RedOf(color), GreenOf(color), BlueOf(color)); }
@@ -67,3 +69,36 @@ QColor SystemQColor(SystemColor color, const QPalette& palette) {
 QColor SystemQColor(SystemColor color) { return SystemQColor(color, QGuiApplication::palette()); }
 
 ColorRef GetSysColor(SystemColor color) { return ToColorRef(SystemQColor(color)); }
+
+namespace {
+
+// The least contrast at which text still reads, that of large text.
+constexpr double kReadableContrast = 3.0;
+
+// The light a colour gives off, 0 for black to 1 for white, from its
+// gamma-encoded sRGB channels.
+double RelativeLuminance(const QColor& color) {
+    const QColor rgb = color.toRgb();
+    auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+}  // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double first = RelativeLuminance(a) + 0.05;
+    const double second = RelativeLuminance(b) + 0.05;
+    return first > second ? first / second : second / first;
+}
+
+QColor TextColorOn(const QColor& ground) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return ContrastRatio(black, ground) >= ContrastRatio(white, ground) ? black : white;
+}
+
+QColor ReadableTextColor(const QColor& wanted, const QColor& ground, const QColor& fallback) {
+    return ContrastRatio(wanted, ground) >= kReadableContrast ? wanted : fallback;
+}

@@ -51,3 +51,13 @@ QPalette::ColorRole PaletteRoleOf(SystemColor color);
 QColor SystemQColor(SystemColor color);
 QColor SystemQColor(SystemColor color, const QPalette& palette);
 ColorRef GetSysColor(SystemColor color);
+
+// How far apart two colours read, as the ratio of their relative
+// luminances lightened by 0.05: 1 for one colour on itself, 21 for black
+// on white.
+double ContrastRatio(const QColor& a, const QColor& b);
+// Black or white, whichever reads better on `ground`.
+QColor TextColorOn(const QColor& ground);
+// `wanted` where it reads on `ground` (a contrast of 3 or more), else
+// `fallback`.
+QColor ReadableTextColor(const QColor& wanted, const QColor& ground, const QColor& fallback);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -31,17 +32,32 @@ CColourPicker::CColourPicker(PromptService& prompts, QWidget* parent)
       textColour_(GetSysColor(SystemColor::ButtonText)),
       defaultText_("Automatic"),
       customText_("More Colours...") {
-    setMinimumWidth(kPickerMinimumWidth);
-    setFixedHeight(kPickerHeight);
-    resize(std::max(width(), kPickerMinimumWidth), kPickerHeight);
+    setFixedHeight(HeightForFont());
+    resize(std::max(width(), kPickerMinimumWidth), HeightForFont());
     connect(this, &QPushButton::clicked, this, &CColourPicker::DropDown);
 }
 
+// As high as the arrow and its edges, or taller when a line of the font
+// would not fit in the colour area.
+int CColourPicker::HeightForFont() const { return std::max(kPickerHeight, fontMetrics().height() + 2 * kEdgeWidth); }
+
 QSize CColourPicker::sizeHint() const {
-    return QSize(std::max(QPushButton::sizeHint().width(), kPickerMinimumWidth), kPickerHeight);
+    return QSize(std::max(QPushButton::sizeHint().width(), minimumSizeHint().width()), HeightForFont());
 }
 
-QSize CColourPicker::minimumSizeHint() const { return QSize(kPickerMinimumWidth, kPickerHeight); }
+// Never narrower than its text in the colour area (inside the edges, left
+// of the arrow, clear of the focus rectangle), as a button shows all of
+// its text.
+QSize CColourPicker::minimumSizeHint() const {
+    const int textWidth =
+        text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 2 * kEdgeWidth + kArrowSize + 4;
+    return QSize(std::max(textWidth, kPickerMinimumWidth), HeightForFont());
+}
+
+void CColourPicker::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::FontChange) setFixedHeight(HeightForFont());
+}
 
 ColorRef CColourPicker::colour() const {
     return selectionMode_ == kTextColourMode ? textColour_ : backgroundColour_;
@@ -115,8 +131,9 @@ void CColourPicker::paintEvent(QPaintEvent*) {
     DrawEdge(painter, rect(), kEdgeSunken, colours);
     const QRect area = rect().adjusted(kEdgeWidth, kEdgeWidth, -kEdgeWidth - kArrowSize, -kEdgeWidth);
     const bool faceColoured = !enabled || backgroundColour_ == kAutomaticColor;
-    painter.fillRect(area, faceColoured ? SystemQColor(SystemColor::ButtonFace, colours) : ToQColor(backgroundColour_));
-    PaintText(painter, area);
+    const QColor ground = faceColoured ? SystemQColor(SystemColor::ButtonFace, colours) : ToQColor(backgroundColour_);
+    painter.fillRect(area, ground);
+    PaintText(painter, area, ground);
 
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
@@ -127,16 +144,23 @@ void CColourPicker::paintEvent(QPaintEvent*) {
 }
 
 // A disabled button's text is embossed: a light copy one pixel down and
-// right under the shadow-coloured text.
-void CColourPicker::PaintText(QPainter& painter, const QRect& area) const {
+// right under the shadow-coloured text. Holding a text colour, the button
+// shows it; holding a background, its text is what reads on that ground:
+// the palette's button text on the face, dark on a light colour and light
+// on a dark one.
+void CColourPicker::PaintText(QPainter& painter, const QRect& area, const QColor& ground) const {
     if (text().isEmpty()) return;
     const int flags = Qt::AlignCenter | Qt::TextSingleLine;
     if (!isEnabled()) {
         painter.setPen(SystemQColor(SystemColor::ButtonHighlight, palette()));
         painter.drawText(area.translated(1, 1), flags, text());
         painter.setPen(SystemQColor(SystemColor::ButtonShadow, palette()));
-    } else {
+    } else if (selectionMode_ == kTextColourMode) {
         painter.setPen(textColour_ == kAutomaticColor ? QColor(Qt::black) : ToQColor(textColour_));
+    } else if (backgroundColour_ == kAutomaticColor) {
+        painter.setPen(SystemQColor(SystemColor::ButtonText, palette()));
+    } else {
+        painter.setPen(TextColorOn(ground));
     }
     painter.drawText(area, flags, text());
 }

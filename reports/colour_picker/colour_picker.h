@@ -63,6 +63,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void DropDown();
@@ -71,7 +72,8 @@ private:
     void OnPopupSelEndCancel(ColorRef colour);
     void CloseUp(ColorRef colour);
     QRect ArrowRect() const;
-    void PaintText(QPainter& painter, const QRect& area) const;
+    int HeightForFont() const;
+    void PaintText(QPainter& painter, const QRect& area, const QColor& ground) const;
 
     PromptService& prompts_;
     ColorRef backgroundColour_;

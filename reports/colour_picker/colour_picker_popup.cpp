@@ -175,7 +175,11 @@ void CColourPickerPopup::mouseReleaseEvent(QMouseEvent* event) {
 
 void CColourPickerPopup::keyPressEvent(QKeyEvent* event) {
     const PopupBoxes boxes{!defaultText_.isEmpty(), !customText_.isEmpty()};
-    auto move = [&](PopupMove direction) { ChangeHot(NextPopupItem(hot_, direction, boxes)); };
+    // Before the mouse or a key has made an item hot, the keys start from
+    // the colour the popup opened on, so that they step across the swatches
+    // around it.
+    const int from = hot_ != kNoItem ? hot_ : chosen_;
+    auto move = [&](PopupMove direction) { ChangeHot(NextPopupItem(from, direction, boxes)); };
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -2,9 +2,11 @@
 
 #include <set>
 
+#include <QApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 
 #include "command_ids.h"
@@ -41,6 +43,20 @@ TEST_F(Help, EachHelpCommandOpensTheManualOnItsTab) {
     app->HelpWindow()->OpenPage("solver.html");
     Frame().Commands().Execute(Command::HelpContent);
     EXPECT_EQ(app->HelpWindow()->CurrentPage(), "index.html");
+}
+
+TEST_F(Help, EscapePutsTheManualAwayFromEveryTab) {
+    ASSERT_TRUE(Start());
+    for (int command : {Command::HelpContent, Command::HelpIndex, Command::HelpSearch}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(Frame().Commands().Execute(command));
+        CHelpWindow* help = app->HelpWindow();
+        help->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+        QWidget* keys = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : help;
+        QTest::keyClick(keys, Qt::Key_Escape);
+        EXPECT_FALSE(help->isVisible());
+    }
 }
 
 TEST_F(Help, TheSearchListsThePagesHoldingEveryWord) {

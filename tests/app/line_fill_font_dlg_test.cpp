@@ -4,13 +4,16 @@
 #include <vector>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "color_list_box.h"
 #include "colour_picker.h"
 #include "control_id.h"
+#include "dark_palette.h"
 #include "edit_ex.h"
 #include "font_setting.h"
 #include "label_names.h"
@@ -199,6 +202,37 @@ TEST_F(LineFillFontDlgTest, LabelsGoAsFarAsBothTheNamesAndTheFonts) {
     Click(*transformer, LineFillFontDlg::kUniformId);
     transformer->accept();
     EXPECT_EQ(fonts[0].font, before[3].font);
+}
+
+// On a dark palette the list of labels stays readable: a black label (the
+// default appearance's "All Fonts") is written in the palette's text
+// colour on the list's ground; a colour that reads there keeps its own.
+TEST_F(LineFillFontDlgTest, TheLabelsReadOnADarkPalette) {
+    ScopedApplicationPalette dark(DarkPalette());
+    const QColor ground = DarkPalette().color(QPalette::Base);
+    for (ColorRef colour : {kBlack, Rgb(0, 0, 128), Rgb(255, 0, 0)}) {
+        SCOPED_TRACE(testing::Message() << std::hex << colour);
+        fonts[0].color = colour;
+        LineFillFontDlg dialog(prompts, desktop, fonts, LabelNames(LabelFamily::Defaults), kBlack, kWhite, false);
+        dialog.SetUp();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ColorListBox& labels = Labels(dialog);
+        ASSERT_EQ(labels.count(), 1);
+        EXPECT_EQ(labels.item(0)->text(), "All Fonts");
+        const QImage shown = labels.viewport()->grab().toImage();
+        // Past the swatch, inside the focus rectangles.
+        const QRect text = labels.visualItemRect(labels.item(0)).adjusted(8, 4, -4, -4);
+        if (colour != Rgb(255, 0, 0)) {
+            EXPECT_GE(InkContrast(shown, text, ground), 4.5);
+            continue;
+        }
+        bool red = false;
+        for (int y = text.top(); y <= text.bottom(); ++y) {
+            for (int x = text.left(); x <= text.right(); ++x) red = red || shown.pixelColor(x, y) == Qt::red;
+        }
+        EXPECT_TRUE(red) << "a red label stays red";
+    }
 }
 
 }  // namespace

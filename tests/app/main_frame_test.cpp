@@ -252,4 +252,77 @@ TEST_F(MainFrame, OpensMaximisedAndRestoresToThreeQuartersOfTheScreen) {
     EXPECT_EQ(Frame().size(), QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
+// With two documents open, Ctrl+F6 and Ctrl+Shift+F6 go round the windows
+// and Ctrl+F4 closes the active one, asking first to save a modified
+// document as Close does; Cancel keeps the window.
+TEST_F(MainFrame, CtrlF6GoesToTheNextWindowAndCtrlF4ClosesTheActiveOne) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(app->OpenDocumentFile(WriteTextFile("first.tst", "a")), nullptr);
+    ASSERT_NE(app->OpenDocumentFile(WriteTextFile("second.tst", "b")), nullptr);
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    const std::vector<CChildFrame*> opened = Windows();
+    ASSERT_EQ(opened.size(), 2u);
+    QMdiArea& area = Frame().MdiArea();
+    ASSERT_EQ(area.activeSubWindow(), opened[1]);
+    auto press = [](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), modifiers);
+    };
+
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(area.activeSubWindow(), opened[0]);
+    press(Qt::Key_F6, Qt::ControlModifier);
+    EXPECT_EQ(area.activeSubWindow(), opened[1]);
+    press(Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(area.activeSubWindow(), opened[0]);
+
+    opened[0]->View().GetDocument()->SetModifiedFlag();
+    prompts.answers = {PromptAnswer::Cancel};
+    press(Qt::Key_F4, Qt::ControlModifier);
+    SettleDeletions();
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].text, "Save changes to first.tst?");
+    EXPECT_EQ(Windows(), opened);
+
+    prompts.answers = {PromptAnswer::No};
+    press(Qt::Key_F4, Qt::ControlModifier);
+    SettleDeletions();
+    EXPECT_EQ(Windows(), std::vector<CChildFrame*>{opened[1]});
+    EXPECT_EQ(area.activeSubWindow(), opened[1]);
+}
+
+// The first document window takes the main window's area, as the main
+// window shows it, less the room of the whole cascade; each next window is
+// one title bar lower and to the right until the cascade would leave the
+// area, and starts at the corner again.
+TEST_F(MainFrame, DocumentWindowsCascadeOverTheAreaTheMainWindowShows) {
+    ASSERT_TRUE(Start({"-nosplash", WriteTextFile("n0.tst", "x")}));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
+    const QRect area(QPoint(), Frame().MdiArea().size());
+    ASSERT_EQ(Windows().size(), 1u);
+    const QSize size = Windows()[0]->size();
+    const int room = area.width() - size.width();
+    EXPECT_EQ(Windows()[0]->pos(), QPoint(0, 0));
+    EXPECT_EQ(area.height() - size.height(), room) << "the same room across and down";
+    EXPECT_GT(room, 0);
+    EXPECT_LE(room, area.height() / 3);
+
+    int previous = 0;
+    for (int i = 1; Windows().size() < 40u; ++i) {
+        ASSERT_NE(app->OpenDocumentFile(WriteTextFile(QStringLiteral("n%1.tst").arg(i), "x")), nullptr);
+        CChildFrame* added = Windows().back();
+        SCOPED_TRACE(i);
+        EXPECT_EQ(added->size(), size);
+        EXPECT_TRUE(area.contains(added->geometry()));
+        const int offset = added->pos().x();
+        EXPECT_EQ(added->pos().y(), offset);
+        if (offset == 0) break;
+        EXPECT_GT(offset, previous);
+        previous = offset;
+    }
+    EXPECT_EQ(previous, room) << "back at the corner only after the far one";
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QStringList>
+#include <QTest>
 
 #include "counting_report.h"
 #include "finans_view.h"
@@ -42,10 +43,12 @@ protected:
     // The reports opened, the last one in the active window.
     std::vector<std::unique_ptr<CountingReport>> reports;
 
-    // Starts the program the first time.
+    // Starts the program the first time, and waits until its window is on
+    // the screen, as a user's is before a report opens in it.
     CountingReport& Open(int pages, int pageType = 2) {
         if (!app) {
             EXPECT_TRUE(Start());
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&Frame()));
         }
         auto& report = *reports.emplace_back(std::make_unique<CountingReport>(pages, pageType));
         app->OpenResultsDocument(&report);

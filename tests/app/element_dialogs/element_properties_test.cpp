@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QGroupBox>
 #include <QListWidget>
+#include <QTest>
 
 #include "branch_data.h"
 #include "bus_properties_dlg.h"
@@ -278,6 +283,103 @@ TEST(ElementProperties, EditsOfEveryKindSurviveSavingAndLoading) {
         IElement* stored = read->FindByKey(element->GetKey());
         ASSERT_NE(stored, nullptr);
         c.check(*stored);
+    }
+}
+
+// Whether `a` shows before `b`: two rectangles side by side (the middle of
+// one within the height of the other) are a row, read from the left;
+// otherwise the higher one comes first.
+bool ShowsBefore(const QRect& a, const QRect& b) {
+    const bool sameRow = (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
+                         (b.center().y() >= a.top() && b.center().y() <= a.bottom());
+    return sameRow ? a.left() < b.left() : a.center().y() < b.center().y();
+}
+
+// The group boxes around the control, the outermost first, then the
+// control itself: a group is read whole before what follows it.
+std::vector<QWidget*> Nesting(QWidget& control, QWidget& dialog) {
+    std::vector<QWidget*> nesting{&control};
+    for (QWidget* up = control.parentWidget(); up != nullptr && up != &dialog; up = up->parentWidget()) {
+        if (qobject_cast<QGroupBox*>(up) != nullptr) nesting.insert(nesting.begin(), up);
+    }
+    return nesting;
+}
+
+bool VisuallyBefore(QWidget& a, QWidget& b, QWidget& dialog) {
+    const std::vector<QWidget*> aNesting = Nesting(a, dialog);
+    const std::vector<QWidget*> bNesting = Nesting(b, dialog);
+    std::size_t level = 0;
+    while (aNesting[level] == bNesting[level]) ++level;  // a and b differ, so their nestings do
+    auto place = [&dialog](QWidget* unit) { return QRect(unit->mapTo(&dialog, QPoint()), unit->size()); };
+    return ShowsBefore(place(aNesting[level]), place(bNesting[level]));
+}
+
+// The controls Tab should stop at: shown, enabled, taking the focus by
+// Tab, and not a field that only shows a value.
+std::vector<QWidget*> TabStops(QDialog& dialog) {
+    std::vector<QWidget*> stops;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        auto* field = qobject_cast<QLineEdit*>(widget);
+        if (widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) != 0 &&
+            widget->focusProxy() == nullptr && !(field != nullptr && field->isReadOnly()) &&
+            qobject_cast<QAbstractScrollArea*>(widget->parentWidget()) == nullptr) {
+            stops.push_back(widget);
+        }
+    }
+    return stops;
+}
+
+TEST(ElementProperties, TabWalksTheEditableControlsOfEveryDialogInTheOrderTheyShow) {
+    DocumentModel model;
+    FillWithEveryKind(*model);
+    // A bus that controls a remote one has its share and its controlled bus
+    // to fill; a slack bus its angle.
+    FirstOfType(*model, ElementType::Bus)->GetValues()[4] = BusPropertiesDlg::kRemoteControlType;
+    FirstOfType(*model, ElementType::HorizontalBus)->GetValues()[4] = 0;
+    // A bank's list of steps with rows in it, for Tab to pass over.
+    for (const auto& [key, bank] : model->List(PowerSystem::kVariableBanks).Entries()) {
+        dynamic_cast<VariableBank&>(*bank).Steps() = {{2, 1.5}, {3, 0.5}};
+    }
+    ScriptedPromptService prompts;
+    for (int id = 0; id < PowerSystem::kListCount; ++id) {
+        for (const auto& [key, element] : model->List(PowerSystem::ListId(id)).Entries()) {
+            std::unique_ptr<ElementDialog> dialog = DialogFor(*element, prompts);
+            SCOPED_TRACE(dialog->windowTitle().toStdString() + " of type " +
+                         std::to_string(element->GetElementType()));
+            dialog->SetUp();
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+
+            std::vector<QWidget*> chain{QApplication::focusWidget()};
+            ASSERT_NE(chain.front(), nullptr);
+            for (std::size_t step = 0; step < 100; ++step) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QApplication::focusWidget() == chain.front()) break;
+                chain.push_back(QApplication::focusWidget());
+            }
+            std::vector<QWidget*> expected = TabStops(*dialog);
+            auto name = [](const QWidget* widget) {
+                return widget->metaObject()->className() + std::string(" ") +
+                       widget->objectName().toStdString();
+            };
+            std::set<QWidget*> visited(chain.begin(), chain.end());
+            EXPECT_EQ(visited.size(), chain.size()) << "Tab came back to a control before the first";
+            for (QWidget* stop : expected) {
+                EXPECT_TRUE(visited.count(stop) == 1) << "not visited: " << name(stop);
+            }
+            for (QWidget* stop : chain) {
+                EXPECT_TRUE(std::find(expected.begin(), expected.end(), stop) != expected.end())
+                    << "visited: " << name(stop);
+            }
+            for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+                for (std::size_t j = i + 1; j < chain.size(); ++j) {
+                    EXPECT_FALSE(VisuallyBefore(*chain[j], *chain[i], *dialog))
+                        << name(chain[j]) << " shows before " << name(chain[i]);
+                }
+            }
+            dialog->close();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QScreen>
+#include <QTest>
 #include <QToolTip>
 
 #include "colour_table.h"
@@ -55,6 +56,37 @@ TEST_F(ColourPickerPopupTest, OpensWithTheCellOrBoxOfThePickersColour) {
         EXPECT_EQ(popup->hotItem(), kNoItem);
         EXPECT_EQ(popup->initialColour(), c.colour);
     }
+}
+
+// The arrow keys step from the colour the popup opened on to its
+// neighbours; with nothing chosen they start at the boxes.
+TEST_F(ColourPickerPopupTest, ArrowKeysStepFromTheChosenColour) {
+    struct Case {
+        ColorRef colour;
+        Qt::Key key;
+        int hot;
+    };
+    const Case cases[] = {
+        {kRed, Qt::Key_Right, 17}, {kRed, Qt::Key_Left, 15},       {kRed, Qt::Key_Up, 8},
+        {kRed, Qt::Key_Down, 24},  {0xFFFFFF, Qt::Key_Left, 38},   {0xFFFFFF, Qt::Key_Right, kCustomBox},
+        {kAutomaticColor, Qt::Key_Down, 0}, {kNotInTable, Qt::Key_Up, 39},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour << " key " << c.key);
+        PickerDialog window;
+        window.picker->setColour(c.colour);
+        CColourPickerPopup* popup = window.Open();
+        ASSERT_NE(popup, nullptr);
+        QTest::keyClick(popup, c.key);
+        EXPECT_EQ(popup->hotItem(), c.hot);
+    }
+    // Once an item is hot, the keys go on from it.
+    PickerDialog window;
+    window.picker->setColour(kRed);
+    CColourPickerPopup* popup = window.Open();
+    QTest::keyClick(popup, Qt::Key_Right);
+    QTest::keyClick(popup, Qt::Key_Right);
+    EXPECT_EQ(popup->hotItem(), 18);
 }
 
 TEST_F(ColourPickerPopupTest, SizeFollowsTheMessageFont) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
@@ -67,8 +69,25 @@ TEST_F(ColourPickerTest, IsTwentyPixelsHighWithASixteenPixelArrow) {
     ScriptedPromptService prompts;
     CColourPicker picker(prompts);
     EXPECT_EQ(picker.height(), 20);
-    EXPECT_EQ(picker.minimumWidth(), 36);
+    EXPECT_EQ(picker.minimumSizeHint().width(), 36);
     EXPECT_EQ(picker.sizeHint().height(), 20);
+}
+
+// In a large font the button grows to show its whole text beside the
+// arrow: a line's height inside its edges, the text's width left of the
+// arrow.
+TEST_F(ColourPickerTest, GrowsToHoldItsTextInALargeFont) {
+    ScriptedPromptService prompts;
+    CColourPicker picker(prompts);
+    picker.setText("Select Color ");
+    QFont large = picker.font();
+    large.setPixelSize(28);
+    picker.setFont(large);
+    const QFontMetrics metrics(large);
+    EXPECT_GE(picker.height(), metrics.height() + 4);
+    EXPECT_EQ(picker.sizeHint().height(), picker.height());
+    EXPECT_GE(picker.minimumSizeHint().width(), metrics.horizontalAdvance(picker.text()) + 4 + 16);
+    EXPECT_GE(picker.sizeHint().width(), picker.minimumSizeHint().width());
 }
 
 TEST_F(ColourPickerTest, AChoiceEndsWithCloseUpAndEndOkThenAChange) {
