@@ -51,7 +51,7 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
         assembled = false;
         // No more progress: switch the controls that have met their limits.
         if (limitsDone_) return -(i + 1);
-        if (!SwitchControlsAtLimits(force)) {
+        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero()) {
             if (quiet_) return -(i + 1);
             std::fputs(FormatInCLocale("Newton's method makes no progress at iteration %d, largest mismatch %g p.u.\n",
                                        i, norm).c_str(),

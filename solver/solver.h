@@ -189,6 +189,7 @@ public:
     // that its target does not lie beyond.
     void RequireTcscTargetsBeyondLimits();
     int CheckStatcomLimits();
+    bool LetStalledStatcomsPassThroughZero();
     // Devices (devices/): their set-up before the numbering, their rows of
     // the equations (false when a device cannot be evaluated at the present
     // state; DeviceFault says why), and their part of a Newton step.

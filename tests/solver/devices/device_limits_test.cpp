@@ -187,15 +187,26 @@ std::string StatcomCard(const char* reference) {
 }
 
 // Absorbing or supplying, the STATCOM holds its bus like a voltage-controlled
-// bus with P = 0.
+// bus with P = 0. Its current starts just above 0 on the supplying side; an
+// absorbing target that the iteration reached with the current held there
+// (as it always has) keeps that road, and only one where the iteration
+// stalled lets the current pass through 0.
 TEST_F(DeviceLimitTest, StatcomInsideItsRangeEqualsAVoltageControlledBus) {
-    for (const char* reference : {" 930", " 940", " 950", " 955", " 960", " 965", " 980", " 990", "1000"}) {
+    struct Case {
+        const char* reference;
+        bool passesThroughZero;
+    };
+    const Case cases[] = {{" 905", true},  {" 930", false}, {" 940", false}, {" 950", true},
+                          {" 955", false}, {" 960", false}, {" 965", false}, {" 970", true},
+                          {" 980", false}, {" 990", false}, {"1000", false}};
+    for (const auto& [reference, passesThroughZero] : cases) {
         SCOPED_TRACE(reference);
         FiveBusCase device("devices_five_bus.cdf");
         device.AddCard(StatcomCard(reference));
         const NetworkState withDevice = Solve(device);
         ASSERT_FALSE(withDevice.empty());
         EXPECT_EQ(N().statcoms.front()->controlCode, "PW");
+        EXPECT_EQ(N().statcoms.front()->passesThroughZero, passesThroughZero);
         FiveBusCase held("devices_five_bus.cdf");
         const std::string target = FormatInCLocale("%6.4f", std::stod(reference) / 1000.0);
         HoldVoltage(held, 5, target);
