@@ -27,6 +27,13 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
 
     int i = first;
     for (; i <= last; ++i) {
+        if (norm <= tolerance_ && !force && SettleTcscsSentToLimits()) {
+            // Their equations change: the next step orders the matrix anew.
+            force = true;
+            assembled = false;
+            if (!EvaluateMismatch(loads)) return FailEvaluation(-i, rescale);
+            norm = MaxAbs(mismatch_, matrixOrder_, where);
+        }
         if (norm <= tolerance_ && !force) {
             if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
             if (rescale) RescaleLoadModels();

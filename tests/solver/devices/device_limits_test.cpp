@@ -144,8 +144,11 @@ TEST_F(DeviceLimitTest, TcscFlowTargetsSettleInsideTheRangeOrAtTheAngleLimit) {
         char code;     // 'P' held, 'X' at a limit
         int limit;     // -1 the lower angle limit, +1 the upper, 0 none
     };
-    const Case cases[] = {{"  80.000", 'P', 0},  {"  99.000", 'P', 0},  {"  60.000", 'X', 1},
-                          {"  70.000", 'X', 1},  {" 110.000", 'X', -1}, {" 150.000", 'X', -1}};
+    // 83 and 92-96 MW: from the start far from resonance the iteration
+    // stalls; it finds them again from the lower limit.
+    const Case cases[] = {{"  80.000", 'P', 0},  {"  83.000", 'P', 0},  {"  95.000", 'P', 0},
+                          {"  99.000", 'P', 0},  {"  60.000", 'X', 1},  {"  70.000", 'X', 1},
+                          {" 110.000", 'X', -1}, {" 150.000", 'X', -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         FiveBusCase device("devices_five_bus_series.cdf");
