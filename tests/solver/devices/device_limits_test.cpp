@@ -242,6 +242,28 @@ TEST_F(DeviceLimitTest, MachineUnderExcitedAtItsArmatureLimitLetsItsVoltageRise)
     }
 }
 
+// Held under-excited at its armature limit, the machine takes its voltage
+// control back once heavier loads bring the voltage down to its target:
+// the bus holds 0.98 p.u. again, still absorbing, within its current.
+TEST_F(DeviceLimitTest, MachineUnderExcitedTakesItsVoltageBackWhenTheVoltageReturnsToItsTarget) {
+    WriteFileText(folder_ / "machines.txt", "3 0 0.003 1.2 0.8 0.5 2.5 0.5\n");
+    FiveBusCase machine("devices_five_bus.cdf");
+    machine.Bus(3, 85, "0.9800");
+    ASSERT_FALSE(Solve(machine, {"-3" + Path("machines.txt")}).empty());
+    ASSERT_EQ(Bus(3).control, 'I');
+    ASSERT_GT(Bus(3).voltage, 0.98);
+
+    // 35 MW and 17.5 Mvar more at every bus: as a plain generator B3 would
+    // hold 0.98 p.u. absorbing less than its armature allows.
+    S().AddLoadDirection(0.35, 0.175);
+    ASSERT_GT(S().RunPowerFlow(), 0);
+    const NetBus& bus = Bus(3);
+    EXPECT_EQ(bus.control, 'V');
+    EXPECT_NEAR(bus.voltage, 0.98, 1e-9);
+    EXPECT_LT(bus.generationQ, 0.0);
+    EXPECT_LT(std::hypot(bus.generationP, bus.generationQ), bus.voltage * 0.5);
+}
+
 // The SVC card's transformer makes a low-side bus of its own for the SVC:
 // the same as that bus and that transformer written out, with the SVC on
 // the low side holding B5 at 1.0 p.u.
