@@ -27,6 +27,13 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
 
     int i = first;
     for (; i <= last; ++i) {
+        if (norm <= tolerance_ && !force && SettleTcscsSentToLimits()) {
+            // Their equations change: the next step orders the matrix anew.
+            force = true;
+            assembled = false;
+            if (!EvaluateMismatch(loads)) return FailEvaluation(-i, rescale);
+            norm = MaxAbs(mismatch_, matrixOrder_, where);
+        }
         if (norm <= tolerance_ && !force) {
             if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
             if (rescale) RescaleLoadModels();
@@ -51,7 +58,7 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
         assembled = false;
         // No more progress: switch the controls that have met their limits.
         if (limitsDone_) return -(i + 1);
-        if (!SwitchControlsAtLimits(force)) {
+        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero()) {
             if (quiet_) return -(i + 1);
             std::fputs(FormatInCLocale("Newton's method makes no progress at iteration %d, largest mismatch %g p.u.\n",
                                        i, norm).c_str(),

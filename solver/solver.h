@@ -188,7 +188,10 @@ public:
     // Ends the run when a stalled iteration sent a compensator to a limit
     // that its target does not lie beyond.
     void RequireTcscTargetsBeyondLimits();
+    bool SettleTcscsSentToLimits();
+    void WarnTcscAtLimit(const NetTcsc& tcsc, int side);
     int CheckStatcomLimits();
+    bool LetStalledStatcomsPassThroughZero();
     // Devices (devices/): their set-up before the numbering, their rows of
     // the equations (false when a device cannot be evaluated at the present
     // state; DeviceFault says why), and their part of a Newton step.

@@ -25,10 +25,20 @@ constexpr double kMaxRatingMva = 99999.0;
 // of MVA must not be rounded up to the next one by that division.
 constexpr double kRatingRoundOff = 1e-6;
 
-// Bus type of the format, by the first rule that fits the code.
-int BusType(const std::string& code) {
+// A switched bank that has no step left in the direction its voltage asks
+// lets the voltage go outside its band ("m" below, "M" above).
+bool BankOutOfSteps(const NetBus& bus) {
+    return CodeHas(bus.code, "X") && (bus.control == 'm' || bus.control == 'M');
+}
+
+// Bus type of the format, by the first rule that fits the code. A bank out
+// of steps is the load bus with a fixed shunt that it is now: as a bus of
+// voltage limits a reader would hold the edge of its band, with reactive
+// power the bank does not have.
+int BusType(const NetBus& bus) {
+    const std::string& code = bus.code;
     if (code == "BA" || CodeHas(code, "LTC")) return 0;
-    if (CodeHas(code, "VX")) return 1;
+    if (CodeHas(code, "VX") && !BankOutOfSteps(bus)) return 1;
     if (CodeHas(code, "S")) return 3;
     if (CodeHas(code, "GQZ")) return 2;
     return 0;
@@ -139,7 +149,7 @@ void IeeeCdfWriter::Bus(const NetBus& bus) {
     out_ += NumberOrStars(ListedNumber(bus), 4);
     out_ += ' ' + Fitted(bus.name, 12);
     out_ += ' ' + AreaText(bus.area, "99");
-    out_ += FormatInCLocale("%3d %2d", ZoneNumber(bus.areaCode), BusType(bus.code));
+    out_ += FormatInCLocale("%3d %2d", ZoneNumber(bus.areaCode), BusType(bus));
     out_ += FormatNumber(1, 6, 4, v);
     out_ += FormatNumber(1, 6, 2, Degrees(WrappedAngle(bus.angle), degreesToRadians_));
     out_ += FormatNumber(1, 8, 2, LoadAt(bus.loadModelP, v, lambda_) * base_);
@@ -159,7 +169,7 @@ void IeeeCdfWriter::Bus(const NetBus& bus) {
     else if (CodeHas(bus.code, "QS"))
         desired = bus.voltageTarget;
     out_ += FormatNumber(1, 6, 4, desired);
-    const bool voltageLimits = CodeHas(bus.code, "VX");
+    const bool voltageLimits = CodeHas(bus.code, "VX") && !BankOutOfSteps(bus);
     out_ += FormatNumber(1, 7, 2, voltageLimits ? bus.maxVoltage : bus.maxQ * base_);
     out_ += FormatNumber(1, 7, 2, voltageLimits ? bus.minVoltage : bus.minQ * base_);
 

@@ -68,6 +68,8 @@ void Solver::InitStatcom() {
         statcom.psi = t.angle;
         statcom.p = statcom.vdc * statcom.vdc * statcom.gdc + statcom.current * statcom.current * statcom.rc;
         statcom.offset = statcom.referenceVoltage;
+        statcom.heldAboveZero = false;
+        statcom.passesThroughZero = false;
     }
 }
 
@@ -165,6 +167,22 @@ int Solver::CheckStatcomLimits() {
     return switched;
 }
 
+// A Newton step that stalled with a current held just above 0 lets that
+// current pass through 0 from then on. Held there, the current can only
+// change sides by its angle turning half a circle, through angles where Q
+// does not move with it, and the iteration may stop on the way. True when
+// some STATCOM took that road now.
+bool Solver::LetStalledStatcomsPassThroughZero() {
+    bool changed = false;
+    for (const auto& owned : network_->statcoms) {
+        NetStatcom& st = *owned;
+        if (!st.heldAboveZero || st.passesThroughZero || !VoltageHeld(st)) continue;
+        st.passesThroughZero = true;
+        changed = true;
+    }
+    return changed;
+}
+
 void Solver::UpdateStatcoms(double step, Trial trial, Clamping clamping) {
     const DeviceStep move(correction_, step, trial, clamping);
     for (const auto& owned : network_->statcoms) {
@@ -176,15 +194,16 @@ void Solver::UpdateStatcoms(double step, Trial trial, Clamping clamping) {
         if (!move.Clamping()) {
             (VoltageHeld(st) ? st.current : st.offset) = first;
         } else if (VoltageHeld(st)) {
+            if (trial == Trial::First && first < 0.0 && !st.passesThroughZero) st.heldAboveZero = true;
             // A current that would fall through 0 flows on the other way:
             // -I at phi is I at phi + pi, with the same P and Q. So Q passes
             // through 0 from supplying to absorbing (or back) without the
             // angle having to turn half a circle where Q does not move with it.
-            if (bool reverse = first < 0.0; reverse != st.reversed) {
+            if (bool reverse = st.passesThroughZero && first < 0.0; reverse != st.reversed) {
                 st.phi += reverse ? kPi : -kPi;
                 st.reversed = reverse;
             }
-            first = std::fabs(first);
+            if (st.passesThroughZero) first = std::fabs(first);
             if (first <= kSmallestCurrent)
                 st.current = kSmallestCurrent;
             else if (first >= st.positiveQLimit && st.q > 0.0)

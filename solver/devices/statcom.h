@@ -53,4 +53,11 @@ struct NetStatcom {
     double offset = 0.0;
     double shadow = 0.0;      // unclamped Ish or offset over one Newton iteration
     bool reversed = false;    // phi turned half a circle in this iteration, the shadow being negative
+    // A full Newton step of this run would have taken Ish below 0, and it
+    // was held at its smallest value instead.
+    bool heldAboveZero = false;
+    // Ish may pass through 0 by turning phi half a circle. Off from the
+    // start, so that a solve that converges with Ish held above 0 keeps its
+    // path; on for the rest of the run once a step stalls with it held.
+    bool passesThroughZero = false;
 };

@@ -52,6 +52,18 @@ int TargetBeyondLimit(const NetTcsc& tcsc, double tolerance, double angleCorrect
     return angleCorrection > 0.0 ? 1 : angleCorrection < 0.0 ? -1 : 0;
 }
 
+// Whether the target of a compensator that a stalled iteration sent to a
+// firing-angle limit lies beyond that limit. On the capacitive side of
+// resonance, where the limits lie, a larger angle means less compensation:
+// the flow (or current) is at its smallest at the upper limit and its
+// largest at the lower. A target that the limit's flow passes lies within
+// the range.
+bool TargetBeyondStalledLimit(const NetTcsc& tcsc) {
+    const double held = tcsc.controlLetter == 'P' ? tcsc.p : tcsc.current;
+    const double along = held < 0.0 ? -tcsc.target : tcsc.target;  // the target along the flow
+    return tcsc.stalledTowards > 0 ? along < std::fabs(held) : along > std::fabs(held);
+}
+
 }  // namespace
 
 TcscSusceptance TcscSusceptanceAt(double alpha, double x1, double x2) {
@@ -123,6 +135,9 @@ void Solver::InitTcsc() {
         const double magnitude = std::hypot(flows.qk, flows.p) / tcsc.from->voltage;
         tcsc.current = flows.p < 0.0 ? -magnitude : magnitude;
         tcsc.delta = tcsc.from->angle - tcsc.to->angle;
+        tcsc.stalledTowards = 0;
+        tcsc.returnedFromLimit = false;
+        tcsc.limitSaid = false;
     }
 }
 
@@ -240,31 +255,55 @@ int Solver::CheckTcscLimits() {
         tcsc.alpha = side > 0 ? tcsc.maxAlpha : tcsc.minAlpha;
         tcsc.controlCode.assign(1, 'X');
         tcsc.susceptanceTarget = TcscSusceptanceAt(tcsc.alpha, tcsc.x1, tcsc.x2).value;
-        Warn(FormatInCLocale("The TCSC between %s and %s cannot hold its target and stays at its %s "
-                             "firing-angle limit of %.1f degrees",
-                             Trimmed(tcsc.from->name).c_str(), Trimmed(tcsc.to->name).c_str(),
-                             side > 0 ? "upper" : "lower", tcsc.alpha / degreesToRadians_));
+        // One sent there by a stall is said once the solution there shows
+        // its target beyond the limit.
+        if (tcsc.stalledTowards == 0) WarnTcscAtLimit(tcsc, side);
         switched = 1;
     }
     return switched;
 }
 
+void Solver::WarnTcscAtLimit(const NetTcsc& tcsc, int side) {
+    Warn(FormatInCLocale("The TCSC between %s and %s cannot hold its target and stays at its %s "
+                         "firing-angle limit of %.1f degrees",
+                         Trimmed(tcsc.from->name).c_str(), Trimmed(tcsc.to->name).c_str(),
+                         side > 0 ? "upper" : "lower", tcsc.alpha / degreesToRadians_));
+}
+
+// At a solution, each compensator that a stalled iteration sent to a
+// limit: with its target beyond the limit it stays there, said; with the
+// target within reach it goes back to its control once, from this
+// solution. Starting far from resonance, a target near it can ask for a
+// step in the susceptance so large that every step is halved to almost
+// nothing; from the limit on the resonance side the flow is already near
+// such a target. True when one went back.
+bool Solver::SettleTcscsSentToLimits() {
+    bool returned = false;
+    for (const auto& owned : network_->tcscs) {
+        NetTcsc& tcsc = *owned;
+        if (tcsc.stalledTowards == 0 || tcsc.limitSaid) continue;
+        if (TargetBeyondStalledLimit(tcsc)) {
+            WarnTcscAtLimit(tcsc, tcsc.stalledTowards);
+            tcsc.limitSaid = true;
+        } else if (!tcsc.returnedFromLimit) {
+            tcsc.controlCode.assign(1, tcsc.controlLetter);
+            tcsc.stalledTowards = 0;
+            tcsc.returnedFromLimit = true;
+            returned = true;
+        }
+    }
+    return returned;
+}
+
 // A compensator sent to a limit by a stalled iteration ends there only
-// when its target lies beyond that limit. On the capacitive side of
-// resonance, where the firing-angle limits lie, a larger angle means less
-// compensation: the flow (or current) is at its smallest at the upper
-// limit and its largest at the lower. A target the limit's flow passes
-// lies within the range; the iteration failed to find it, and the run
-// fails as it would have without the switch.
+// when its target lies beyond that limit. Otherwise the iteration failed
+// to find the target, and the run fails as it would have without the
+// switch.
 void Solver::RequireTcscTargetsBeyondLimits() {
     if (!network_) return;
     for (const auto& owned : network_->tcscs) {
         const NetTcsc& tcsc = *owned;
-        if (tcsc.stalledTowards == 0) continue;
-        const double held = tcsc.controlLetter == 'P' ? tcsc.p : tcsc.current;
-        const double along = held < 0.0 ? -tcsc.target : tcsc.target;  // the target along the flow
-        const bool beyond = tcsc.stalledTowards > 0 ? along < std::fabs(held) : along > std::fabs(held);
-        if (beyond) continue;
+        if (tcsc.stalledTowards == 0 || TargetBeyondStalledLimit(tcsc)) continue;
         std::fprintf(diagnostics_,
                      "The TCSC between %s and %s did not reach its target, which lies within its firing-angle limits\n",
                      Trimmed(tcsc.from->name).c_str(), Trimmed(tcsc.to->name).c_str());

@@ -49,6 +49,10 @@ struct NetTcsc {
     double shadow = 0.0;      // unclamped alpha over one Newton iteration
     // The limit a stalled iteration sent it to: +1 upper, -1 lower, 0 none.
     int stalledTowards = 0;
+    // Sent back once from such a limit to the target that it showed within
+    // reach, starting from the solution there.
+    bool returnedFromLimit = false;
+    bool limitSaid = false;   // the stay at a limit a stall sent it to was said
 };
 
 // The susceptance of the compensator at firing angle alpha and its

@@ -364,6 +364,16 @@ void NewCapacitorBank(DrawnNetwork& net, Bus& c) {
     c.GetValues()[Bus::kMaxVoltage] = 0.97;
 }
 
+// A capacitor bank of two 1 Mvar steps, both in, that still leaves C below
+// its band: its voltage goes, and no reactive power holds the band's edge.
+void BankOutOfSteps(DrawnNetwork& net, Bus& c) {
+    VariableBank& bank = net.Hang<VariableBank>(c, 10);
+    bank.Steps().push_back({2, 1.0});
+    c.GetValues()[Bus::kKind] = Bus::kBankKind;
+    c.GetValues()[Bus::kMinVoltage] = 0.9725;
+    c.GetValues()[Bus::kMaxVoltage] = 0.9875;
+}
+
 // F5, File > Export solved by the driver, and the model's own file road
 // give one solution: what the solver makes of a bus's record, the model's
 // case file says too.
@@ -372,6 +382,7 @@ TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
         {"SVC at a limit", SourceAtItsLimit<VarCompensator>},
         {"synchronous compensator at a limit", SourceAtItsLimit<SyncCompensator>},
         {"new capacitor bank", NewCapacitorBank},
+        {"capacitor bank out of steps", BankOutOfSteps},
         {"network equivalent with one line", [](DrawnNetwork&, Bus&) {}},
     };
     ScratchFolder folder("file_road_kinds");
@@ -384,6 +395,11 @@ TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
         if (std::string(kind.name).starts_with("new capacitor")) {
             EXPECT_GE(feeder.c->GetValues()[Bus::kVoltage], 0.95);
             EXPECT_LE(feeder.c->GetValues()[Bus::kVoltage], 0.97);
+        } else if (std::string(kind.name).ends_with("out of steps")) {
+            auto* bank = dynamic_cast<VariableBank*>(model.FindAttached(feeder.c->GetKey(), Category::CapacitorBank));
+            ASSERT_NE(bank, nullptr);
+            EXPECT_EQ(bank->GetSteps()[0].count, 2);  // both steps in
+            EXPECT_LT(feeder.c->GetValues()[Bus::kVoltage], 0.9725 - 1e-3);
         } else if (!std::string(kind.name).starts_with("network")) {
             EXPECT_LT(feeder.c->GetValues()[Bus::kVoltage], 1.05 - 1e-3);
         }

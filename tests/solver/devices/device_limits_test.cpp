@@ -144,8 +144,11 @@ TEST_F(DeviceLimitTest, TcscFlowTargetsSettleInsideTheRangeOrAtTheAngleLimit) {
         char code;     // 'P' held, 'X' at a limit
         int limit;     // -1 the lower angle limit, +1 the upper, 0 none
     };
-    const Case cases[] = {{"  80.000", 'P', 0},  {"  99.000", 'P', 0},  {"  60.000", 'X', 1},
-                          {"  70.000", 'X', 1},  {" 110.000", 'X', -1}, {" 150.000", 'X', -1}};
+    // 83 and 92-96 MW: from the start far from resonance the iteration
+    // stalls; it finds them again from the lower limit.
+    const Case cases[] = {{"  80.000", 'P', 0},  {"  83.000", 'P', 0},  {"  95.000", 'P', 0},
+                          {"  99.000", 'P', 0},  {"  60.000", 'X', 1},  {"  70.000", 'X', 1},
+                          {" 110.000", 'X', -1}, {" 150.000", 'X', -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         FiveBusCase device("devices_five_bus_series.cdf");
@@ -187,15 +190,26 @@ std::string StatcomCard(const char* reference) {
 }
 
 // Absorbing or supplying, the STATCOM holds its bus like a voltage-controlled
-// bus with P = 0.
+// bus with P = 0. Its current starts just above 0 on the supplying side; an
+// absorbing target that the iteration reached with the current held there
+// (as it always has) keeps that road, and only one where the iteration
+// stalled lets the current pass through 0.
 TEST_F(DeviceLimitTest, StatcomInsideItsRangeEqualsAVoltageControlledBus) {
-    for (const char* reference : {" 930", " 940", " 950", " 955", " 960", " 965", " 980", " 990", "1000"}) {
+    struct Case {
+        const char* reference;
+        bool passesThroughZero;
+    };
+    const Case cases[] = {{" 905", true},  {" 930", false}, {" 940", false}, {" 950", true},
+                          {" 955", false}, {" 960", false}, {" 965", false}, {" 970", true},
+                          {" 980", false}, {" 990", false}, {"1000", false}};
+    for (const auto& [reference, passesThroughZero] : cases) {
         SCOPED_TRACE(reference);
         FiveBusCase device("devices_five_bus.cdf");
         device.AddCard(StatcomCard(reference));
         const NetworkState withDevice = Solve(device);
         ASSERT_FALSE(withDevice.empty());
         EXPECT_EQ(N().statcoms.front()->controlCode, "PW");
+        EXPECT_EQ(N().statcoms.front()->passesThroughZero, passesThroughZero);
         FiveBusCase held("devices_five_bus.cdf");
         const std::string target = FormatInCLocale("%6.4f", std::stod(reference) / 1000.0);
         HoldVoltage(held, 5, target);
@@ -226,6 +240,28 @@ TEST_F(DeviceLimitTest, MachineUnderExcitedAtItsArmatureLimitLetsItsVoltageRise)
         fixed.Bus(3, 25, " 0").Bus(3, 68, FormatInCLocale("%8.4f", bus.generationQ * 100.0));
         ExpectSameState(withMachine, Solve(fixed), 1e-5);
     }
+}
+
+// Held under-excited at its armature limit, the machine takes its voltage
+// control back once heavier loads bring the voltage down to its target:
+// the bus holds 0.98 p.u. again, still absorbing, within its current.
+TEST_F(DeviceLimitTest, MachineUnderExcitedTakesItsVoltageBackWhenTheVoltageReturnsToItsTarget) {
+    WriteFileText(folder_ / "machines.txt", "3 0 0.003 1.2 0.8 0.5 2.5 0.5\n");
+    FiveBusCase machine("devices_five_bus.cdf");
+    machine.Bus(3, 85, "0.9800");
+    ASSERT_FALSE(Solve(machine, {"-3" + Path("machines.txt")}).empty());
+    ASSERT_EQ(Bus(3).control, 'I');
+    ASSERT_GT(Bus(3).voltage, 0.98);
+
+    // 35 MW and 17.5 Mvar more at every bus: as a plain generator B3 would
+    // hold 0.98 p.u. absorbing less than its armature allows.
+    S().AddLoadDirection(0.35, 0.175);
+    ASSERT_GT(S().RunPowerFlow(), 0);
+    const NetBus& bus = Bus(3);
+    EXPECT_EQ(bus.control, 'V');
+    EXPECT_NEAR(bus.voltage, 0.98, 1e-9);
+    EXPECT_LT(bus.generationQ, 0.0);
+    EXPECT_LT(std::hypot(bus.generationP, bus.generationQ), bus.voltage * 0.5);
 }
 
 // The SVC card's transformer makes a low-side bus of its own for the SVC:
