@@ -8,9 +8,10 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -22,37 +23,29 @@
 
 namespace {
 
-// A column after "No.": a fixed width, or a share of what the list's client
-// width leaves over the other columns.
+// A column after "No.": its width in pixels, or 0 for a named column that
+// shares (with `shares` - 1 others) what the other columns leave of the
+// list's client width.
 struct Column {
     const char* heading;
     int width = 0;
-    int clientLess = 0;
     int shares = 1;
     bool left = false;
-
-    // A named column takes its share of what the others leave, less what
-    // they had to widen to show their headings whole.
-    int WidthIn(int clientWidth, int widened) const {
-        return width > 0 ? width : (clientWidth - clientLess - widened) / shares;
-    }
 };
 
-constexpr Column Named(const char* heading, int clientLess, int shares = 1) {
-    return {heading, 0, clientLess, shares, true};
-}
-constexpr Column Text(const char* heading, int width) { return {heading, width, 0, 1, true}; }
-constexpr Column Value(const char* heading, int width = 75) { return {heading, width, 0, 1, false}; }
+constexpr Column Named(const char* heading, int shares = 1) { return {heading, 0, shares, true}; }
+constexpr Column Text(const char* heading, int width) { return {heading, width, 1, true}; }
+constexpr Column Value(const char* heading, int width = 75) { return {heading, width, 1, false}; }
 
-constexpr std::array kPvColumns{Named("Name", 565),      Value("Pgen [MW]"), Value("Qgen [MVAr]"),
+constexpr std::array kPvColumns{Named("Name"),      Value("Pgen [MW]"), Value("Qgen [MVAr]"),
                                 Value("Pload [MW]"),     Value("Qload [MVAr]"), Value("V [kV]"),
                                 Value("Theta"),          Value("Vbase [kV]")};
-constexpr std::array kPqColumns{Named("Name", 415), Value("Pload [MW]"), Value("Qload [MVAr]"),
+constexpr std::array kPqColumns{Named("Name"), Value("Pload [MW]"), Value("Qload [MVAr]"),
                                 Value("V [kV]"),    Value("Theta"),      Value("Vbase [kV]")};
-constexpr std::array kLineColumns{Named("Name", 640),    Text("From Bus", 75),   Text("To Bus", 75),
+constexpr std::array kLineColumns{Named("Name"),    Text("From Bus", 75),   Text("To Bus", 75),
                                   Value("Pfrom [MW]"),   Value("Qfrom [MVAr]"),  Value("Pto [MW]"),
                                   Value("Qto [MVAr]"),   Value("Ploss [MW]"),    Value("Qloss [MVAr]")};
-constexpr std::array kTransformerColumns{Named("From Bus", 465, 2),   Named("To Bus", 465, 2),
+constexpr std::array kTransformerColumns{Named("From Bus", 2),   Named("To Bus", 2),
                                          Text("Type", 85),            Value("Tap Min [kV]", 85),
                                          Value("Tap Max [kV]", 85),   Value("Tap From [kV]", 85),
                                          Value("Tap To [kV]", 85)};
@@ -72,6 +65,24 @@ const std::array<Page, CDataView::kPageCount> kPages{{
 }};
 
 constexpr int kNumberWidth = 40;
+constexpr int kSbaseWidth = 100;
+
+// Widens a read-only field to show its whole text in its font, the width
+// it has being the least.
+void FitFieldToText(QLineEdit& field) {
+    // A line edit keeps two pixels free each side of its text.
+    constexpr int kLineEditTextMargin = 2;
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+    const QMargins text = field.textMargins();
+    const QMargins contents = field.contentsMargins();
+    const QSize textSize(field.fontMetrics().horizontalAdvance(field.text()) + 2 * kLineEditTextMargin + text.left() +
+                             text.right() + contents.left() + contents.right(),
+                         field.fontMetrics().height());
+    const QSize size = field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, textSize, &field);
+    field.setFixedWidth(std::max(field.width(), size.width()));
+}
 
 QString Number(double value) { return QString::asprintf("%.3f", value); }
 QString Name(const char* name) { return name ? FromWindows1250(name) : QString(); }
@@ -123,7 +134,7 @@ CDataView::CDataView(PageType type, IRecordCursor* cursor, QWidget* parent)
     list_->setFixedWidth(kListWidth);
     list_->setMinimumHeight(320);
     sbaseField_->setReadOnly(true);
-    sbaseField_->setFixedWidth(100);
+    sbaseField_->setFixedWidth(kSbaseWidth);
     // Shown disabled: the page lists MW, Mvar and kV only.
     auto* showInPu = new QCheckBox("Show in p.u.");
     SetControlId(*showInPu, kShowInPuId);
@@ -142,17 +153,19 @@ CDataView::CDataView(PageType type, IRecordCursor* cursor, QWidget* parent)
 }
 
 bool CDataView::eventFilter(QObject* watched, QEvent* event) {
-    if (setUp_ && watched == list_->viewport() && event->type() == QEvent::Resize) FitNamedColumns();
+    if (setUp_ && watched == list_->viewport() && event->type() == QEvent::Resize) {
+        FitNamedColumns(list_->viewport()->width());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void CDataView::FitNamedColumns() {
+void CDataView::FitNamedColumns(int clientWidth) {
     const Page& page = kPages[static_cast<std::size_t>(type_)];
     int fixed = list_->columnWidth(0);
     for (std::size_t i = 0; i < page.columns.size(); ++i) {
         if (page.columns[i].width > 0) fixed += list_->columnWidth(static_cast<int>(i) + 1);
     }
-    const int free = list_->viewport()->width() - fixed;
+    const int free = clientWidth - fixed;
     for (std::size_t i = 0; i < page.columns.size(); ++i) {
         if (page.columns[i].width == 0) list_->setColumnWidth(static_cast<int>(i) + 1, free / page.columns[i].shares);
     }
@@ -165,36 +178,52 @@ void CDataView::SetUp() {
     setUp_ = true;
     AddColumns();
     sbaseField_->setText("100.00 MVA");
+    FitFieldToText(*sbaseField_);
     FillList();
+    SizeColumnsToTexts();
 }
 
 void CDataView::AddColumns() {
     const Page& page = kPages[static_cast<std::size_t>(type_)];
-    const int clientWidth = list_->width() - 2 * list_->frameWidth();
     list_->setColumnCount(static_cast<int>(page.columns.size()) + 1);
-    // A fixed width too narrow for its heading in this font would cut the
-    // heading's first letters ("Qgen [MVAr]" read ")gen [MVAr]").
-    const QHeaderView& header = *list_->horizontalHeader();
-    // The text's margins and the section's two border pixels.
-    const int headingMargins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
-    auto fixedWidth = [&](const Column& c) {
-        return std::max(c.width, header.fontMetrics().horizontalAdvance(c.heading) + headingMargins);
-    };
-    int widened = 0;
-    for (const Column& c : page.columns) {
-        if (c.width > 0) widened += fixedWidth(c) - c.width;
-    }
-    auto addHeading = [this](int column, const char* text, bool left, int width) {
+    auto addHeading = [this](int column, const char* text, bool left) {
         auto* heading = new QTableWidgetItem(text);
         heading->setTextAlignment((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         list_->setHorizontalHeaderItem(column, heading);
-        list_->setColumnWidth(column, width);
     };
-    addHeading(0, "No.", false, kNumberWidth);
+    addHeading(0, "No.", false);
     int column = 1;
-    for (const Column& c : page.columns) {
-        addHeading(column++, c.heading, c.left, c.width > 0 ? fixedWidth(c) : c.WidthIn(clientWidth, widened));
+    for (const Column& c : page.columns) addHeading(column++, c.heading, c.left);
+}
+
+void CDataView::SizeColumnsToTexts() {
+    const Page& page = kPages[static_cast<std::size_t>(type_)];
+    // A fixed width is the least a column gets: a larger font widens it to
+    // its heading or its widest value, which would otherwise lose its last
+    // digits to an ellipsis.
+    int fixedTotal = std::max(kNumberWidth, list_->WidthToShowWhole(0));
+    list_->setColumnWidth(0, fixedTotal);
+    // The named columns share one room equally: it must hold the widest of
+    // them as many times as they share it.
+    int namedRoom = 0;
+    for (std::size_t i = 0; i < page.columns.size(); ++i) {
+        const Column& c = page.columns[i];
+        const int column = static_cast<int>(i) + 1;
+        const int needed = list_->WidthToShowWhole(column);
+        if (c.width > 0) {
+            const int width = std::max(c.width, needed);
+            list_->setColumnWidth(column, width);
+            fixedTotal += width;
+        } else {
+            namedRoom = std::max(namedRoom, needed * c.shares);
+        }
     }
+    // Room for a vertical scroll bar too, which takes its width from the
+    // names when it comes.
+    const int frames = 2 * list_->frameWidth();
+    const int needed = frames + fixedTotal + namedRoom + list_->verticalScrollBar()->sizeHint().width();
+    list_->setFixedWidth(std::max(kListWidth, needed));
+    FitNamedColumns(list_->width() - frames);
 }
 
 void CDataView::FillList() {

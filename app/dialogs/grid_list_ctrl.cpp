@@ -1,14 +1,18 @@
 #include "grid_list_ctrl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 
 #include "exchange_numbers.h"
 #include "grid_list_delegate.h"
+#include "owner_draw_geometry.h"
 
 CGridListCtrl::CGridListCtrl(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new GridListDelegate(*this));
@@ -79,4 +83,27 @@ void CGridListCtrl::keyReleaseEvent(QKeyEvent* event) {
             selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
         }
     }
+}
+
+int CGridListCtrl::WidthToShowWhole(int column) const {
+    const QHeaderView& header = *horizontalHeader();
+    // The heading's margins and the section's two border pixels.
+    const int headingMargins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
+    int width = 0;
+    if (const QTableWidgetItem* heading = horizontalHeaderItem(column)) {
+        width = header.fontMetrics().horizontalAdvance(heading->text()) + headingMargins;
+    }
+    // What the delegate leaves of a cell around its text.
+    const QRect probe(0, 0, 100, 20);
+    const int cellInset = probe.width() - GridCellTextRect(probe).width();
+    // Fractional advances, rounded up: a text a fraction wider than its
+    // room would lose its last character to the ellipsis.
+    const QFontMetricsF metrics(font());
+    for (int row = 0; row < rowCount(); ++row) {
+        const QTableWidgetItem* cell = item(row, column);
+        if (cell == nullptr) continue;
+        const int textWidth = static_cast<int>(std::ceil(metrics.horizontalAdvance(cell->text())));
+        width = std::max(width, textWidth + cellInset);
+    }
+    return width;
 }

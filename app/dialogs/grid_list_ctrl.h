@@ -24,6 +24,9 @@ public:
     // count, or at the end when rows were deleted since; a list emptied by
     // any means numbers from 1 again.
     int AddNumberedRow();
+    // The width, in pixels, that shows the column's heading and the text of
+    // every cell whole in the fonts the list and its header draw with.
+    int WidthToShowWhole(int column) const;
 
 protected:
     // The current row is highlighted across all its cells, so a move of it
