@@ -19,6 +19,7 @@
 #include "grid_list_ctrl.h"
 #include "network_records.h"
 #include "record_cursor.h"
+#include "widest_texts.h"
 #include "windows_1250.h"
 
 namespace {
@@ -110,14 +111,18 @@ std::vector<QString> BranchTexts(CDataView::PageType type, const BranchRecord& r
             Number(r.toWindingKv)};
 }
 
-// One numbered row per record, in the cursor's order.
+// One numbered row per record, in the cursor's order; the widest texts of
+// each column are kept to size it by.
 template <typename Record>
 void AddRows(IRecordCursor& cursor, CGridListCtrl& list, CDataView::PageType type,
-             std::vector<QString> (*texts)(CDataView::PageType, const Record&)) {
+             std::vector<QString> (*texts)(CDataView::PageType, const Record&), WidestTexts& widest) {
     for (Record record; cursor.Next(record);) {
         const int row = list.AddNumberedRow();
         int column = 1;
-        for (const QString& text : texts(type, record)) list.SetItemTextIfChanged(row, column++, text);
+        for (const QString& text : texts(type, record)) {
+            widest.Add(column, text);
+            list.SetItemTextIfChanged(row, column++, text);
+        }
     }
 }
 
@@ -179,8 +184,9 @@ void CDataView::SetUp() {
     AddColumns();
     sbaseField_->setText("100.00 MVA");
     FitFieldToText(*sbaseField_);
-    FillList();
-    SizeColumnsToTexts();
+    WidestTexts widest(list_->font());
+    FillList(widest);
+    SizeColumnsToTexts(widest);
 }
 
 void CDataView::AddColumns() {
@@ -196,12 +202,14 @@ void CDataView::AddColumns() {
     for (const Column& c : page.columns) addHeading(column++, c.heading, c.left);
 }
 
-void CDataView::SizeColumnsToTexts() {
+void CDataView::SizeColumnsToTexts(const WidestTexts& widest) {
     const Page& page = kPages[static_cast<std::size_t>(type_)];
     // A fixed width is the least a column gets: a larger font widens it to
     // its heading or its widest value, which would otherwise lose its last
     // digits to an ellipsis.
-    int fixedTotal = std::max(kNumberWidth, list_->WidthToShowWhole(0));
+    // The last row's number is the widest.
+    const QString lastNumber = QString::number(list_->rowCount());
+    int fixedTotal = std::max(kNumberWidth, list_->WidthToShowWhole(0, {&lastNumber, 1}));
     list_->setColumnWidth(0, fixedTotal);
     // The named columns share one room equally: it must hold the widest of
     // them as many times as they share it.
@@ -209,7 +217,7 @@ void CDataView::SizeColumnsToTexts() {
     for (std::size_t i = 0; i < page.columns.size(); ++i) {
         const Column& c = page.columns[i];
         const int column = static_cast<int>(i) + 1;
-        const int needed = list_->WidthToShowWhole(column);
+        const int needed = list_->WidthToShowWhole(column, widest.Of(column));
         if (c.width > 0) {
             const int width = std::max(c.width, needed);
             list_->setColumnWidth(column, width);
@@ -226,7 +234,7 @@ void CDataView::SizeColumnsToTexts() {
     FitNamedColumns(list_->width() - frames);
 }
 
-void CDataView::FillList() {
+void CDataView::FillList(WidestTexts& widest) {
     if (!cursor_) return;
     const Page& page = kPages[static_cast<std::size_t>(type_)];
     cursor_->SetTable(page.table, page.filter);
@@ -236,8 +244,8 @@ void CDataView::FillList() {
     cursor_->SetGroupBuses(false);
     cursor_->MoveFirst();
     if (page.table == IRecordCursor::BusTable) {
-        AddRows<BusRecord>(*cursor_, *list_, type_, BusTexts);
+        AddRows<BusRecord>(*cursor_, *list_, type_, BusTexts, widest);
     } else {
-        AddRows<BranchRecord>(*cursor_, *list_, type_, BranchTexts);
+        AddRows<BranchRecord>(*cursor_, *list_, type_, BranchTexts, widest);
     }
 }

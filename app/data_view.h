@@ -5,6 +5,7 @@
 class CGridListCtrl;
 class IRecordCursor;
 class QLineEdit;
+class WidestTexts;
 
 // One page of the data sheet: the buses or branches of one kind, as the
 // model's record cursor hands them out, with their solved values.
@@ -34,9 +35,9 @@ protected:
 
 private:
     void AddColumns();
-    void FillList();
+    void FillList(WidestTexts& widest);
     // Widens the columns and the list to show every heading and value whole.
-    void SizeColumnsToTexts();
+    void SizeColumnsToTexts(const WidestTexts& widest);
     // The named columns share what the others leave of the client width, so
     // a vertical scroll bar does not push the last column out of view.
     void FitNamedColumns(int clientWidth);

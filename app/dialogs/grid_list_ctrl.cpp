@@ -85,7 +85,7 @@ void CGridListCtrl::keyReleaseEvent(QKeyEvent* event) {
     }
 }
 
-int CGridListCtrl::WidthToShowWhole(int column) const {
+int CGridListCtrl::WidthToShowWhole(int column, std::span<const QString> texts) const {
     const QHeaderView& header = *horizontalHeader();
     // The heading's margins and the section's two border pixels.
     const int headingMargins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
@@ -93,17 +93,14 @@ int CGridListCtrl::WidthToShowWhole(int column) const {
     if (const QTableWidgetItem* heading = horizontalHeaderItem(column)) {
         width = header.fontMetrics().horizontalAdvance(heading->text()) + headingMargins;
     }
-    // What the delegate leaves of a cell around its text.
+    // What the delegate leaves of a cell around its text; fractional
+    // advances are rounded up, as a text a fraction wider than its room
+    // would lose its last character to the ellipsis.
     const QRect probe(0, 0, 100, 20);
     const int cellInset = probe.width() - GridCellTextRect(probe).width();
-    // Fractional advances, rounded up: a text a fraction wider than its
-    // room would lose its last character to the ellipsis.
     const QFontMetricsF metrics(font());
-    for (int row = 0; row < rowCount(); ++row) {
-        const QTableWidgetItem* cell = item(row, column);
-        if (cell == nullptr) continue;
-        const int textWidth = static_cast<int>(std::ceil(metrics.horizontalAdvance(cell->text())));
-        width = std::max(width, textWidth + cellInset);
+    for (const QString& text : texts) {
+        width = std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + cellInset);
     }
     return width;
 }
