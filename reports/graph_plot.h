@@ -113,6 +113,8 @@ public:
 
     bool NeedsRedraw() const { return redraw_; }
     void ClearRedraw() { redraw_ = false; }
+    // For drawing the plot once more on another surface.
+    void RequestRedraw() { redraw_ = true; }
     // The client area the plot fills, in pixels; a new size needs a redraw.
     void SetClientSize(Size size);
     Size ClientSize() const { return client_; }
