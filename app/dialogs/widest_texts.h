@@ -25,7 +25,7 @@ private:
         qreal advance;
         QString text;
     };
-    static constexpr std::size_t kKept = 16;
+    static constexpr std::size_t kKept = 4;
 
     qreal AdvanceSum(const QString& text);
 

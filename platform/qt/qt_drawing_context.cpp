@@ -36,8 +36,14 @@ QPen ToQPen(const LogPen& pen, int hairline) {
     // Width 0 and 1 draw one pixel of the screen whatever the mapping, as
     // many device pixels as the device has to a logical one (the dashes
     // grow with it).
-    qpen.setWidth(width <= 1 ? (hairline > 1 ? hairline : 0) : width);
-    qpen.setCosmetic(width <= 1);
+    if (width > 1) {
+        qpen.setWidth(width);
+    } else if (hairline > 1) {
+        qpen.setWidth(hairline);
+        qpen.setCosmetic(true);
+    } else {
+        qpen.setWidth(0);
+    }
     if (width <= 1) {
         // A one-pixel line leaves out its last pixel.
         qpen.setCapStyle(Qt::FlatCap);
