@@ -88,41 +88,57 @@ void FitFieldToText(QLineEdit& field) {
 QString Number(double value) { return QString::asprintf("%.3f", value); }
 QString Name(const char* name) { return name ? FromWindows1250(name) : QString(); }
 
-std::vector<QString> BusTexts(CDataView::PageType type, const BusRecord& r) {
-    const QString kv = Number(r.voltageCopy * r.baseKv);  // the solved p.u. voltage on the bus's base
+// Hands `put` the texts of a bus's cells after its number, left to right.
+template <typename Put>
+void PutTexts(CDataView::PageType type, const BusRecord& r, Put put) {
+    put(Name(r.name));
     if (type == CDataView::PvBuses) {
-        return {Name(r.name),       Number(r.generationP), Number(r.generationQ), Number(r.loadP),
-                Number(r.loadQ),    kv,                    Number(r.angle),       Number(r.baseKv)};
+        put(Number(r.generationP));
+        put(Number(r.generationQ));
     }
-    return {Name(r.name), Number(r.loadP), Number(r.loadQ), kv, Number(r.angle), Number(r.baseKv)};
+    put(Number(r.loadP));
+    put(Number(r.loadQ));
+    put(Number(r.voltageCopy * r.baseKv));  // the solved p.u. voltage on the bus's base
+    put(Number(r.angle));
+    put(Number(r.baseKv));
 }
 
-std::vector<QString> BranchTexts(CDataView::PageType type, const BranchRecord& r) {
+// Hands `put` the texts of a branch's cells after its number, left to right.
+template <typename Put>
+void PutTexts(CDataView::PageType type, const BranchRecord& r, Put put) {
     if (type == CDataView::PowerLines) {
-        return {Name(r.name),     Name(r.fromName), Name(r.toName),   Number(r.pFrom), Number(r.qFrom),
-                Number(r.pTo),    Number(r.qTo),    Number(r.pLoss),  Number(r.qLoss)};
+        put(Name(r.name));
+        put(Name(r.fromName));
+        put(Name(r.toName));
+        put(Number(r.pFrom));
+        put(Number(r.qFrom));
+        put(Number(r.pTo));
+        put(Number(r.qTo));
+        put(Number(r.pLoss));
+        put(Number(r.qLoss));
+        return;
     }
-    return {Name(r.fromName),
-            Name(r.toName),
-            r.kind > BranchRecord::Transformer ? "Regul." : "Fixed",
-            Number(r.lowerLimit),
-            Number(r.upperLimit),
-            Number(r.fromWindingKv),
-            Number(r.toWindingKv)};
+    put(Name(r.fromName));
+    put(Name(r.toName));
+    put(QString(r.kind > BranchRecord::Transformer ? "Regul." : "Fixed"));
+    put(Number(r.lowerLimit));
+    put(Number(r.upperLimit));
+    put(Number(r.fromWindingKv));
+    put(Number(r.toWindingKv));
 }
 
 // One numbered row per record, in the cursor's order; the widest texts of
-// each column are kept to size it by.
+// each column are kept to size it by. The list starts empty, so each new
+// row's cells are new too.
 template <typename Record>
-void AddRows(IRecordCursor& cursor, CGridListCtrl& list, CDataView::PageType type,
-             std::vector<QString> (*texts)(CDataView::PageType, const Record&), WidestTexts& widest) {
+void AddRows(IRecordCursor& cursor, CGridListCtrl& list, CDataView::PageType type, WidestTexts& widest) {
     for (Record record; cursor.Next(record);) {
         const int row = list.AddNumberedRow();
         int column = 1;
-        for (const QString& text : texts(type, record)) {
+        PutTexts(type, record, [&](const QString& text) {
             widest.Add(column, text);
-            list.SetItemTextIfChanged(row, column++, text);
-        }
+            list.setItem(row, column++, new QTableWidgetItem(text));
+        });
     }
 }
 
@@ -244,8 +260,8 @@ void CDataView::FillList(WidestTexts& widest) {
     cursor_->SetGroupBuses(false);
     cursor_->MoveFirst();
     if (page.table == IRecordCursor::BusTable) {
-        AddRows<BusRecord>(*cursor_, *list_, type_, BusTexts, widest);
+        AddRows<BusRecord>(*cursor_, *list_, type_, widest);
     } else {
-        AddRows<BranchRecord>(*cursor_, *list_, type_, BranchTexts, widest);
+        AddRows<BranchRecord>(*cursor_, *list_, type_, widest);
     }
 }

@@ -17,7 +17,7 @@ public:
     explicit WidestTexts(const QFont& font);
 
     void Add(int column, const QString& text);
-    // The widest texts of the column seen so far, in no order.
+    // The widest texts of the column seen so far, each once, in no order.
     std::vector<QString> Of(int column) const;
 
 private:
@@ -25,13 +25,20 @@ private:
         qreal advance;
         QString text;
     };
+    struct Column {
+        std::vector<Candidate> kept;
+        // The advance a text must pass to be kept once `kept` is full:
+        // the narrowest kept one's.
+        qreal threshold = 0.0;
+    };
     static constexpr std::size_t kKept = 4;
 
     qreal AdvanceSum(const QString& text);
+    static void Keep(Column& column, qreal advance, const QString& text);
 
     QFontMetricsF metrics_;
     // Advances of the Latin-1 characters met, -1 until measured.
     std::array<qreal, 256> latin1_;
     // By column.
-    std::vector<std::vector<Candidate>> candidates_;
+    std::vector<Column> columns_;
 };

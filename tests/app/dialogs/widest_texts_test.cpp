@@ -16,7 +16,8 @@ qreal Widest(const std::vector<QString>& texts, const QFontMetricsF& metrics) {
 }
 
 // Among a column of thousands, the few kept hold the widest text in the
-// font, wherever it stands and whatever its length; columns are apart.
+// font, wherever it stands and whatever its length; columns are apart, and
+// a text repeated down a column is kept (and so measured) once.
 TEST(WidestTexts, KeepTheWidestOfEachColumnWhereverItStands) {
     const QFont font = QApplication::font();
     const QFontMetricsF metrics(font);
@@ -32,11 +33,13 @@ TEST(WidestTexts, KeepTheWidestOfEachColumnWhereverItStands) {
     for (std::size_t row = 0; row < numbers.size(); ++row) {
         widest.Add(1, numbers[row]);
         widest.Add(3, names[row]);
+        widest.Add(4, "Fixed");
     }
     EXPECT_EQ(Widest(widest.Of(1), metrics), Widest(numbers, metrics));
     EXPECT_EQ(Widest(widest.Of(3), metrics), Widest(names, metrics));
     EXPECT_LE(widest.Of(1).size(), 16u);
     EXPECT_TRUE(widest.Of(2).empty());
+    EXPECT_EQ(widest.Of(4), std::vector<QString>{"Fixed"});
     EXPECT_TRUE(widest.Of(-1).empty());
 }
 
