@@ -28,8 +28,10 @@ const QList<qreal> kDotPattern{3, 3};
 const QList<qreal> kDashDotPattern{9, 6, 3, 6};
 const QList<qreal> kDashDotDotPattern{9, 3, 3, 3, 3, 3};
 
-// `hairline` is the width in device pixels of a one-pixel pen.
-QPen ToQPen(const LogPen& pen, int hairline) {
+// `hairline` is the width in device pixels of a one-pixel pen. Kept out of
+// line: a long curve asks for its unchanged pen at every segment, and this
+// making inlined there would cost each of those calls registers saved.
+[[gnu::noinline]] QPen ToQPen(const LogPen& pen, int hairline) {
     if (pen.style == kNullPen) return QPen(Qt::NoPen);
     int width = std::max(0, pen.width.x);
     QPen qpen(ToQColor(pen.color));
