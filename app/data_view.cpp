@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <vector>
 
 #include <QCheckBox>
 #include <QEvent>
@@ -11,14 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QStyleOptionFrame>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "control_id.h"
 #include "grid_list_ctrl.h"
 #include "network_records.h"
 #include "record_cursor.h"
+#include "whole_text_widths.h"
 #include "widest_texts.h"
 #include "windows_1250.h"
 
@@ -68,22 +66,6 @@ const std::array<Page, CDataView::kPageCount> kPages{{
 constexpr int kNumberWidth = 40;
 constexpr int kSbaseWidth = 100;
 
-// Widens a read-only field to show its whole text in its font, the width
-// it has being the least.
-void FitFieldToText(QLineEdit& field) {
-    // A line edit keeps two pixels free each side of its text.
-    constexpr int kLineEditTextMargin = 2;
-    QStyleOptionFrame option;
-    option.initFrom(&field);
-    option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
-    const QMargins text = field.textMargins();
-    const QMargins contents = field.contentsMargins();
-    const QSize textSize(field.fontMetrics().horizontalAdvance(field.text()) + 2 * kLineEditTextMargin + text.left() +
-                             text.right() + contents.left() + contents.right(),
-                         field.fontMetrics().height());
-    const QSize size = field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, textSize, &field);
-    field.setFixedWidth(std::max(field.width(), size.width()));
-}
 
 QString Number(double value) { return QString::asprintf("%.3f", value); }
 QString Name(const char* name) { return name ? FromWindows1250(name) : QString(); }
@@ -199,7 +181,8 @@ void CDataView::SetUp() {
     setUp_ = true;
     AddColumns();
     sbaseField_->setText("100.00 MVA");
-    FitFieldToText(*sbaseField_);
+    // The field's width is the least it gets.
+    sbaseField_->setFixedWidth(std::max(kSbaseWidth, FieldWidthToShowWhole(*sbaseField_)));
     WidestTexts widest(list_->font());
     FillList(widest);
     SizeColumnsToTexts(widest);

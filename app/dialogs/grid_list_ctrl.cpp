@@ -1,18 +1,16 @@
 #include "grid_list_ctrl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <vector>
 
-#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QStyle>
 
 #include "exchange_numbers.h"
 #include "grid_list_delegate.h"
 #include "owner_draw_geometry.h"
+#include "whole_text_widths.h"
 
 CGridListCtrl::CGridListCtrl(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new GridListDelegate(*this));
@@ -86,21 +84,7 @@ void CGridListCtrl::keyReleaseEvent(QKeyEvent* event) {
 }
 
 int CGridListCtrl::WidthToShowWhole(int column, std::span<const QString> texts) const {
-    const QHeaderView& header = *horizontalHeader();
-    // The heading's margins and the section's two border pixels.
-    const int headingMargins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
-    int width = 0;
-    if (const QTableWidgetItem* heading = horizontalHeaderItem(column)) {
-        width = header.fontMetrics().horizontalAdvance(heading->text()) + headingMargins;
-    }
-    // What the delegate leaves of a cell around its text; fractional
-    // advances are rounded up, as a text a fraction wider than its room
-    // would lose its last character to the ellipsis.
+    // What the delegate leaves of a cell around its text.
     const QRect probe(0, 0, 100, 20);
-    const int cellInset = probe.width() - GridCellTextRect(probe).width();
-    const QFontMetricsF metrics(font());
-    for (const QString& text : texts) {
-        width = std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + cellInset);
-    }
-    return width;
+    return ColumnWidthToShowWhole(*this, column, texts, probe.width() - GridCellTextRect(probe).width());
 }
