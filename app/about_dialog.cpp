@@ -13,7 +13,13 @@
 CAboutDlg::CAboutDlg(PromptService& prompts, DesktopActions& desktop, QWidget* parent) : QDialog(parent) {
     setWindowTitle("About Quellmark");
     auto* picture = new QLabel;
-    picture->setPixmap(CSplashWnd::Picture().scaledToHeight(64, Qt::SmoothTransformation));
+    // Made and shrunk in device pixels, then shown at 64 logical ones.
+    constexpr int kPictureHeight = 64;
+    const qreal pixelRatio = devicePixelRatioF();
+    QPixmap logo = CSplashWnd::Picture(pixelRatio).scaledToHeight(qRound(kPictureHeight * pixelRatio),
+                                                                  Qt::SmoothTransformation);
+    logo.setDevicePixelRatio(pixelRatio);
+    picture->setPixmap(logo);
     auto* version = new QLabel("Quellmark, Version 1.8.5");
     auto* author = new CStaticEx(prompts, desktop);
     SetControlId(*author, kAuthorLineId);

@@ -3,56 +3,48 @@
 #include <algorithm>
 #include <array>
 #include <span>
-#include <vector>
 
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "control_id.h"
 #include "grid_list_ctrl.h"
 #include "network_records.h"
 #include "record_cursor.h"
+#include "whole_text_widths.h"
+#include "widest_texts.h"
 #include "windows_1250.h"
 
 namespace {
 
-// A column after "No.": a fixed width, or a share of what the list's client
-// width leaves over the other columns.
+// A column after "No.": its width in pixels, or 0 for a named column that
+// shares (with `shares` - 1 others) what the other columns leave of the
+// list's client width.
 struct Column {
     const char* heading;
     int width = 0;
-    int clientLess = 0;
     int shares = 1;
     bool left = false;
-
-    // A named column takes its share of what the others leave, less what
-    // they had to widen to show their headings whole.
-    int WidthIn(int clientWidth, int widened) const {
-        return width > 0 ? width : (clientWidth - clientLess - widened) / shares;
-    }
 };
 
-constexpr Column Named(const char* heading, int clientLess, int shares = 1) {
-    return {heading, 0, clientLess, shares, true};
-}
-constexpr Column Text(const char* heading, int width) { return {heading, width, 0, 1, true}; }
-constexpr Column Value(const char* heading, int width = 75) { return {heading, width, 0, 1, false}; }
+constexpr Column Named(const char* heading, int shares = 1) { return {heading, 0, shares, true}; }
+constexpr Column Text(const char* heading, int width) { return {heading, width, 1, true}; }
+constexpr Column Value(const char* heading, int width = 75) { return {heading, width, 1, false}; }
 
-constexpr std::array kPvColumns{Named("Name", 565),      Value("Pgen [MW]"), Value("Qgen [MVAr]"),
+constexpr std::array kPvColumns{Named("Name"),      Value("Pgen [MW]"), Value("Qgen [MVAr]"),
                                 Value("Pload [MW]"),     Value("Qload [MVAr]"), Value("V [kV]"),
                                 Value("Theta"),          Value("Vbase [kV]")};
-constexpr std::array kPqColumns{Named("Name", 415), Value("Pload [MW]"), Value("Qload [MVAr]"),
+constexpr std::array kPqColumns{Named("Name"), Value("Pload [MW]"), Value("Qload [MVAr]"),
                                 Value("V [kV]"),    Value("Theta"),      Value("Vbase [kV]")};
-constexpr std::array kLineColumns{Named("Name", 640),    Text("From Bus", 75),   Text("To Bus", 75),
+constexpr std::array kLineColumns{Named("Name"),    Text("From Bus", 75),   Text("To Bus", 75),
                                   Value("Pfrom [MW]"),   Value("Qfrom [MVAr]"),  Value("Pto [MW]"),
                                   Value("Qto [MVAr]"),   Value("Ploss [MW]"),    Value("Qloss [MVAr]")};
-constexpr std::array kTransformerColumns{Named("From Bus", 465, 2),   Named("To Bus", 465, 2),
+constexpr std::array kTransformerColumns{Named("From Bus", 2),   Named("To Bus", 2),
                                          Text("Type", 85),            Value("Tap Min [kV]", 85),
                                          Value("Tap Max [kV]", 85),   Value("Tap From [kV]", 85),
                                          Value("Tap To [kV]", 85)};
@@ -72,41 +64,63 @@ const std::array<Page, CDataView::kPageCount> kPages{{
 }};
 
 constexpr int kNumberWidth = 40;
+constexpr int kSbaseWidth = 100;
+
 
 QString Number(double value) { return QString::asprintf("%.3f", value); }
 QString Name(const char* name) { return name ? FromWindows1250(name) : QString(); }
 
-std::vector<QString> BusTexts(CDataView::PageType type, const BusRecord& r) {
-    const QString kv = Number(r.voltageCopy * r.baseKv);  // the solved p.u. voltage on the bus's base
+// Hands `put` the texts of a bus's cells after its number, left to right.
+template <typename Put>
+void PutTexts(CDataView::PageType type, const BusRecord& r, Put put) {
+    put(Name(r.name));
     if (type == CDataView::PvBuses) {
-        return {Name(r.name),       Number(r.generationP), Number(r.generationQ), Number(r.loadP),
-                Number(r.loadQ),    kv,                    Number(r.angle),       Number(r.baseKv)};
+        put(Number(r.generationP));
+        put(Number(r.generationQ));
     }
-    return {Name(r.name), Number(r.loadP), Number(r.loadQ), kv, Number(r.angle), Number(r.baseKv)};
+    put(Number(r.loadP));
+    put(Number(r.loadQ));
+    put(Number(r.voltageCopy * r.baseKv));  // the solved p.u. voltage on the bus's base
+    put(Number(r.angle));
+    put(Number(r.baseKv));
 }
 
-std::vector<QString> BranchTexts(CDataView::PageType type, const BranchRecord& r) {
+// Hands `put` the texts of a branch's cells after its number, left to right.
+template <typename Put>
+void PutTexts(CDataView::PageType type, const BranchRecord& r, Put put) {
     if (type == CDataView::PowerLines) {
-        return {Name(r.name),     Name(r.fromName), Name(r.toName),   Number(r.pFrom), Number(r.qFrom),
-                Number(r.pTo),    Number(r.qTo),    Number(r.pLoss),  Number(r.qLoss)};
+        put(Name(r.name));
+        put(Name(r.fromName));
+        put(Name(r.toName));
+        put(Number(r.pFrom));
+        put(Number(r.qFrom));
+        put(Number(r.pTo));
+        put(Number(r.qTo));
+        put(Number(r.pLoss));
+        put(Number(r.qLoss));
+        return;
     }
-    return {Name(r.fromName),
-            Name(r.toName),
-            r.kind > BranchRecord::Transformer ? "Regul." : "Fixed",
-            Number(r.lowerLimit),
-            Number(r.upperLimit),
-            Number(r.fromWindingKv),
-            Number(r.toWindingKv)};
+    put(Name(r.fromName));
+    put(Name(r.toName));
+    put(QString(r.kind > BranchRecord::Transformer ? "Regul." : "Fixed"));
+    put(Number(r.lowerLimit));
+    put(Number(r.upperLimit));
+    put(Number(r.fromWindingKv));
+    put(Number(r.toWindingKv));
 }
 
-// One numbered row per record, in the cursor's order.
+// One numbered row per record, in the cursor's order; the widest texts of
+// each column are kept to size it by. The list starts empty, so each new
+// row's cells are new too.
 template <typename Record>
-void AddRows(IRecordCursor& cursor, CGridListCtrl& list, CDataView::PageType type,
-             std::vector<QString> (*texts)(CDataView::PageType, const Record&)) {
+void AddRows(IRecordCursor& cursor, CGridListCtrl& list, CDataView::PageType type, WidestTexts& widest) {
     for (Record record; cursor.Next(record);) {
         const int row = list.AddNumberedRow();
         int column = 1;
-        for (const QString& text : texts(type, record)) list.SetItemTextIfChanged(row, column++, text);
+        PutTexts(type, record, [&](const QString& text) {
+            widest.Add(column, text);
+            list.setItem(row, column++, new QTableWidgetItem(text));
+        });
     }
 }
 
@@ -123,7 +137,7 @@ CDataView::CDataView(PageType type, IRecordCursor* cursor, QWidget* parent)
     list_->setFixedWidth(kListWidth);
     list_->setMinimumHeight(320);
     sbaseField_->setReadOnly(true);
-    sbaseField_->setFixedWidth(100);
+    sbaseField_->setFixedWidth(kSbaseWidth);
     // Shown disabled: the page lists MW, Mvar and kV only.
     auto* showInPu = new QCheckBox("Show in p.u.");
     SetControlId(*showInPu, kShowInPuId);
@@ -142,17 +156,19 @@ CDataView::CDataView(PageType type, IRecordCursor* cursor, QWidget* parent)
 }
 
 bool CDataView::eventFilter(QObject* watched, QEvent* event) {
-    if (setUp_ && watched == list_->viewport() && event->type() == QEvent::Resize) FitNamedColumns();
+    if (setUp_ && watched == list_->viewport() && event->type() == QEvent::Resize) {
+        FitNamedColumns(list_->viewport()->width());
+    }
     return QWidget::eventFilter(watched, event);
 }
 
-void CDataView::FitNamedColumns() {
+void CDataView::FitNamedColumns(int clientWidth) {
     const Page& page = kPages[static_cast<std::size_t>(type_)];
     int fixed = list_->columnWidth(0);
     for (std::size_t i = 0; i < page.columns.size(); ++i) {
         if (page.columns[i].width > 0) fixed += list_->columnWidth(static_cast<int>(i) + 1);
     }
-    const int free = list_->viewport()->width() - fixed;
+    const int free = clientWidth - fixed;
     for (std::size_t i = 0; i < page.columns.size(); ++i) {
         if (page.columns[i].width == 0) list_->setColumnWidth(static_cast<int>(i) + 1, free / page.columns[i].shares);
     }
@@ -165,39 +181,59 @@ void CDataView::SetUp() {
     setUp_ = true;
     AddColumns();
     sbaseField_->setText("100.00 MVA");
-    FillList();
+    // The field's width is the least it gets.
+    sbaseField_->setFixedWidth(std::max(kSbaseWidth, FieldWidthToShowWhole(*sbaseField_)));
+    WidestTexts widest(list_->font());
+    FillList(widest);
+    SizeColumnsToTexts(widest);
 }
 
 void CDataView::AddColumns() {
     const Page& page = kPages[static_cast<std::size_t>(type_)];
-    const int clientWidth = list_->width() - 2 * list_->frameWidth();
     list_->setColumnCount(static_cast<int>(page.columns.size()) + 1);
-    // A fixed width too narrow for its heading in this font would cut the
-    // heading's first letters ("Qgen [MVAr]" read ")gen [MVAr]").
-    const QHeaderView& header = *list_->horizontalHeader();
-    // The text's margins and the section's two border pixels.
-    const int headingMargins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
-    auto fixedWidth = [&](const Column& c) {
-        return std::max(c.width, header.fontMetrics().horizontalAdvance(c.heading) + headingMargins);
-    };
-    int widened = 0;
-    for (const Column& c : page.columns) {
-        if (c.width > 0) widened += fixedWidth(c) - c.width;
-    }
-    auto addHeading = [this](int column, const char* text, bool left, int width) {
+    auto addHeading = [this](int column, const char* text, bool left) {
         auto* heading = new QTableWidgetItem(text);
         heading->setTextAlignment((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
         list_->setHorizontalHeaderItem(column, heading);
-        list_->setColumnWidth(column, width);
     };
-    addHeading(0, "No.", false, kNumberWidth);
+    addHeading(0, "No.", false);
     int column = 1;
-    for (const Column& c : page.columns) {
-        addHeading(column++, c.heading, c.left, c.width > 0 ? fixedWidth(c) : c.WidthIn(clientWidth, widened));
-    }
+    for (const Column& c : page.columns) addHeading(column++, c.heading, c.left);
 }
 
-void CDataView::FillList() {
+void CDataView::SizeColumnsToTexts(const WidestTexts& widest) {
+    const Page& page = kPages[static_cast<std::size_t>(type_)];
+    // A fixed width is the least a column gets: a larger font widens it to
+    // its heading or its widest value, which would otherwise lose its last
+    // digits to an ellipsis.
+    // The last row's number is the widest.
+    const QString lastNumber = QString::number(list_->rowCount());
+    int fixedTotal = std::max(kNumberWidth, list_->WidthToShowWhole(0, {&lastNumber, 1}));
+    list_->setColumnWidth(0, fixedTotal);
+    // The named columns share one room equally: it must hold the widest of
+    // them as many times as they share it.
+    int namedRoom = 0;
+    for (std::size_t i = 0; i < page.columns.size(); ++i) {
+        const Column& c = page.columns[i];
+        const int column = static_cast<int>(i) + 1;
+        const int needed = list_->WidthToShowWhole(column, widest.Of(column));
+        if (c.width > 0) {
+            const int width = std::max(c.width, needed);
+            list_->setColumnWidth(column, width);
+            fixedTotal += width;
+        } else {
+            namedRoom = std::max(namedRoom, needed * c.shares);
+        }
+    }
+    // Room for a vertical scroll bar too, which takes its width from the
+    // names when it comes.
+    const int frames = 2 * list_->frameWidth();
+    const int needed = frames + fixedTotal + namedRoom + list_->verticalScrollBar()->sizeHint().width();
+    list_->setFixedWidth(std::max(kListWidth, needed));
+    FitNamedColumns(list_->width() - frames);
+}
+
+void CDataView::FillList(WidestTexts& widest) {
     if (!cursor_) return;
     const Page& page = kPages[static_cast<std::size_t>(type_)];
     cursor_->SetTable(page.table, page.filter);
@@ -207,8 +243,8 @@ void CDataView::FillList() {
     cursor_->SetGroupBuses(false);
     cursor_->MoveFirst();
     if (page.table == IRecordCursor::BusTable) {
-        AddRows<BusRecord>(*cursor_, *list_, type_, BusTexts);
+        AddRows<BusRecord>(*cursor_, *list_, type_, widest);
     } else {
-        AddRows<BranchRecord>(*cursor_, *list_, type_, BranchTexts);
+        AddRows<BranchRecord>(*cursor_, *list_, type_, widest);
     }
 }

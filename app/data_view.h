@@ -5,6 +5,7 @@
 class CGridListCtrl;
 class IRecordCursor;
 class QLineEdit;
+class WidestTexts;
 
 // One page of the data sheet: the buses or branches of one kind, as the
 // model's record cursor hands them out, with their solved values.
@@ -15,7 +16,8 @@ public:
     static constexpr int kListId = 1054;
     static constexpr int kShowInPuId = 1055;
     static constexpr int kSbaseId = 1130;
-    // The list's width in pixels; its columns share what its frame leaves.
+    // The list's least width in pixels; its columns share what its frame
+    // leaves.
     static constexpr int kListWidth = 840;
 
     // The cursor is borrowed and may be null: the page then stays empty.
@@ -33,10 +35,12 @@ protected:
 
 private:
     void AddColumns();
-    void FillList();
-    // The named columns share what the others leave of the viewport, so a
-    // vertical scroll bar does not push the last column out of view.
-    void FitNamedColumns();
+    void FillList(WidestTexts& widest);
+    // Widens the columns and the list to show every heading and value whole.
+    void SizeColumnsToTexts(const WidestTexts& widest);
+    // The named columns share what the others leave of the client width, so
+    // a vertical scroll bar does not push the last column out of view.
+    void FitNamedColumns(int clientWidth);
 
     PageType type_;
     IRecordCursor* cursor_;

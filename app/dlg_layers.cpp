@@ -16,6 +16,7 @@
 
 #include "control_id.h"
 #include "diagram_archive.h"
+#include "whole_text_widths.h"
 #include "windows_1250.h"
 
 namespace {
@@ -92,13 +93,16 @@ void CDlgLayers::OnInitDialog() {
     list_->setShowGrid(true);
     list_->verticalHeader()->hide();
     list_->setHorizontalHeaderLabels({" Name", "Left", "Top", "Right", "Bottom"});
-    list_->setMinimumWidth(kListWidth + 2 * list_->frameWidth());
     list_->setColumnWidth(kNameColumn, kListWidth - 4 * kNumberColumnWidth);
     for (int column = 1; column < kColumnCount; ++column) {
         list_->setColumnWidth(column, kNumberColumnWidth);
         list_->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     list_->horizontalHeaderItem(kNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The widths above are the least a column gets: a heading that needs
+    // more in the font in use widens its column, as a row's text does when
+    // it is shown.
+    WidenColumnsToShow(-1);
     {
         const QSignalBlocker filling(list_);
         for (std::size_t i = 0; i < pictures_.size(); ++i) AppendRow(static_cast<int>(i));
@@ -211,6 +215,20 @@ void CDlgLayers::ShowRow(int row) {
     for (std::size_t i = 0; i < edges.size(); ++i) {
         list_->item(row, static_cast<int>(i) + 1)->setText(QString::number(edges[i]));
     }
+    WidenColumnsToShow(row);
+}
+
+void CDlgLayers::WidenColumnsToShow(int row) {
+    int listWidth = 0;
+    for (int column = 0; column < kColumnCount; ++column) {
+        const QString text = row >= 0 ? list_->item(row, column)->text() : QString();
+        // The name column's cells have their check box before the name.
+        const int inset = StandardCellInset(*list_, column == kNameColumn);
+        const int needed = ColumnWidthToShowWhole(*list_, column, {&text, 1}, inset);
+        if (needed > list_->columnWidth(column)) list_->setColumnWidth(column, needed);
+        listWidth += list_->columnWidth(column);
+    }
+    list_->setMinimumWidth(listWidth + 2 * list_->frameWidth());
 }
 
 int CDlgLayers::SelectedRow() const {

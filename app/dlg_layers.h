@@ -58,6 +58,9 @@ private:
     void OnRowChanged(int row);
     // Writes the layer's name and rectangle into its row.
     void ShowRow(int row);
+    // Widens the columns, and the list with them, that the row's texts or
+    // the headings would not fit whole; row -1 for the headings alone.
+    void WidenColumnsToShow(int row);
     // Appends the row of that layer, which is the list's next row.
     void AppendRow(int layer);
     // The selected row, -1 for none.

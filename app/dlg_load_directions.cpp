@@ -20,6 +20,8 @@
 #include "dlg_edit_load_direction.h"
 #include "model_interface.h"
 #include "record_cursor.h"
+#include "whole_text_widths.h"
+#include "widest_texts.h"
 #include "windows_1250.h"
 
 namespace {
@@ -104,31 +106,21 @@ void CDlgLoadDirections::OnInitDialog() {
     list_->setHorizontalHeaderLabels(
         {"Bus Name", "Pgen [MW]", "Pload [MW]", "Qload [MVAr]", "kPg", "kPl", "kQl"});
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    // A number column is wide enough for its heading in whatever font the
-    // desktop gives; the name column takes what they leave of the list.
-    int numbersWidth = 0;
     for (int column = kPgenColumn; column < kColumnCount; ++column) {
-        QTableWidgetItem& heading = *list_->horizontalHeaderItem(column);
-        heading.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const int width = std::max(kNumberColumnWidth, list_->fontMetrics().horizontalAdvance(heading.text()) + 16);
-        list_->setColumnWidth(column, width);
-        numbersWidth += width;
+        list_->horizontalHeaderItem(column)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     list_->horizontalHeaderItem(kNameColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    const int listWidth = std::max(kListWidth, numbersWidth + kMinNameWidth);
-    list_->setColumnWidth(kNameColumn, listWidth - numbersWidth);
-    list_->setMinimumSize(listWidth + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width(),
-                          kVisibleRows * list_->verticalHeader()->defaultSectionSize() +
-                              list_->horizontalHeader()->sizeHint().height() + 2 * list_->frameWidth());
     outputPath_ = QFile::decodeName(QByteArray::fromStdString(model_.GetContinuationResult()));
-    ListBuses();
+    WidestTexts widest(list_->font());
+    ListBuses(widest);
+    SizeColumnsToTexts(widest);
     UpdateEditButton();
     adjustAllButton_->setEnabled(list_->rowCount() > 0);
     DialogBase::OnInitDialog();
     ApplyRunOptions(true);
 }
 
-void CDlgLoadDirections::ListBuses() {
+void CDlgLoadDirections::ListBuses(WidestTexts& widest) {
     // Every bus under its own key: a bus group's record names no element
     // that could take the factors back. Mode 0 lists every bus as it is,
     // without messages and without touching its voltage.
@@ -150,26 +142,53 @@ void CDlgLoadDirections::ListBuses() {
             texts[kPloadColumn] = Shown(record.loadP);
             texts[kQloadColumn] = Shown(record.loadQ);
         }
-        AddRow(row, texts);
+        AddRow(row, texts, widest);
     }
 }
 
-void CDlgLoadDirections::AddRow(const DirectionRow& row, const std::array<QString, kPgColumn>& texts) {
+void CDlgLoadDirections::AddRow(const DirectionRow& row, const std::array<QString, kPgColumn>& texts,
+                                WidestTexts& widest) {
+    std::array<QString, kColumnCount> cells;
+    std::copy(texts.begin(), texts.end(), cells.begin());
+    // Generation and active load show as magnitudes, reactive load with
+    // its sign; OK hands back the stored values, signs included.
+    if (row.hasGeneration) cells[kPgColumn] = Shown(std::fabs(row.factors[kGeneration].value));
+    if (row.hasLoad) {
+        cells[kPlColumn] = Shown(std::fabs(row.factors[kActiveLoad].value));
+        cells[kQlColumn] = Shown(row.factors[kReactiveLoad].value);
+    }
     const int at = list_->rowCount();
     list_->insertRow(at);
     for (int column = 0; column < kColumnCount; ++column) {
-        auto* item = new QTableWidgetItem(column < kPgColumn ? texts[static_cast<std::size_t>(column)] : QString());
+        const QString& text = cells[static_cast<std::size_t>(column)];
+        widest.Add(column, text);
+        auto* item = new QTableWidgetItem(text);
         if (column != kNameColumn) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         list_->setItem(at, column, item);
     }
-    // Generation and active load show as magnitudes, reactive load with
-    // its sign; OK hands back the stored values, signs included.
-    if (row.hasGeneration) list_->item(at, kPgColumn)->setText(Shown(std::fabs(row.factors[kGeneration].value)));
-    if (row.hasLoad) {
-        list_->item(at, kPlColumn)->setText(Shown(std::fabs(row.factors[kActiveLoad].value)));
-        list_->item(at, kQlColumn)->setText(Shown(row.factors[kReactiveLoad].value));
-    }
     rows_.push_back(row);
+}
+
+void CDlgLoadDirections::SizeColumnsToTexts(const WidestTexts& widest) {
+    const int inset = StandardCellInset(*list_);
+    // A number column is wide enough for its heading and its widest value
+    // in whatever font the desktop gives, its own width being the least;
+    // the name column takes what they leave of the list, and more when a
+    // name needs it.
+    int numbersWidth = 0;
+    for (int column = kPgenColumn; column < kColumnCount; ++column) {
+        const int width =
+            std::max(kNumberColumnWidth, ColumnWidthToShowWhole(*list_, column, widest.Of(column), inset));
+        list_->setColumnWidth(column, width);
+        numbersWidth += width;
+    }
+    const int nameWidth =
+        std::max(kMinNameWidth, ColumnWidthToShowWhole(*list_, kNameColumn, widest.Of(kNameColumn), inset));
+    const int listWidth = std::max(kListWidth, numbersWidth + nameWidth);
+    list_->setColumnWidth(kNameColumn, listWidth - numbersWidth);
+    list_->setMinimumSize(listWidth + 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width(),
+                          kVisibleRows * list_->verticalHeader()->defaultSectionSize() +
+                              list_->horizontalHeader()->sizeHint().height() + 2 * list_->frameWidth());
 }
 
 void CDlgLoadDirections::DoDataExchange(DataExchange& exchange) {
@@ -211,7 +230,12 @@ void CDlgLoadDirections::SetFactor(int row, int factor, double value) {
     if (stored.value == value) return;
     stored.value = value;
     stored.edited = true;
-    list_->item(row, kPgColumn + factor)->setText(Shown(value));
+    const int column = kPgColumn + factor;
+    const QString shown = Shown(value);
+    list_->item(row, column)->setText(shown);
+    // A value wider than any before widens its column.
+    const int needed = ColumnWidthToShowWhole(*list_, column, {&shown, 1}, StandardCellInset(*list_));
+    if (needed > list_->columnWidth(column)) list_->setColumnWidth(column, needed);
 }
 
 DirectionFactors CDlgLoadDirections::ShownFactors(int row) const {

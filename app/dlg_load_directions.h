@@ -15,6 +15,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class WidestTexts;
 
 // How generation and load grow in a continuation run, bus by bus: every
 // bus with generation or load is a row of its totals and its three
@@ -73,8 +74,10 @@ private:
         std::array<Factor, 3> factors;  // kPg, kPl, kQl
     };
 
-    void ListBuses();
-    void AddRow(const DirectionRow& row, const std::array<QString, kPgColumn>& texts);
+    void ListBuses(WidestTexts& widest);
+    void AddRow(const DirectionRow& row, const std::array<QString, kPgColumn>& texts, WidestTexts& widest);
+    // Widens the columns and the list to show every heading and value whole.
+    void SizeColumnsToTexts(const WidestTexts& widest);
     // A factor set by the user: the cell shows it and OK hands it to the
     // model; a value equal to the one there changes nothing.
     void SetFactor(int row, int factor, double value);

@@ -1,5 +1,7 @@
 #include "dlg_transfer_capability.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,6 +17,7 @@
 #include "record_cursor.h"
 #include "sorted_combo.h"
 #include "up_down.h"
+#include "whole_text_widths.h"
 #include "windows_1250.h"
 
 namespace {
@@ -24,10 +27,13 @@ constexpr FieldRange<double> kStepRange{1.0, 1000.0};      // MW
 constexpr int kSlackKind = 0;
 constexpr FieldRange<double> kStopRange{0.0, 1000000.0};   // MW; the arrows reach 100000 only
 
+// The least width of a number field, in pixels.
+constexpr int kNumberFieldWidth = 80;
+
 // A number field with its arrows beside it, as high as the field.
 QHBoxLayout* FieldWithArrows(QLineEdit& field, UpDown& arrows) {
     field.setAlignment(Qt::AlignRight);
-    field.setFixedWidth(80);
+    field.setFixedWidth(kNumberFieldWidth);
     arrows.setFixedHeight(field.sizeHint().height());
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
@@ -105,6 +111,10 @@ void CDlgTransferCapability::OnInitDialog() {
     if (source_->count() > 0) source_->setCurrentIndex(0);
     if (destination_->count() > 0) destination_->setCurrentIndex(destination_->count() > 1 ? 1 : 0);
     UpdateData(false);
+    // A number wider than the field's least width in the font in use widens it.
+    for (QLineEdit* field : {step_, stop_}) {
+        field->setFixedWidth(std::max(kNumberFieldWidth, FieldWidthToShowWhole(*field)));
+    }
     EnableStop();
     cursor_.SetMode(1);
 }

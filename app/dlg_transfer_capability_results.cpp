@@ -1,5 +1,7 @@
 #include "dlg_transfer_capability_results.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +10,15 @@
 #include "control_id.h"
 #include "dialog_buttons.h"
 #include "prompt_service.h"
+#include "whole_text_widths.h"
 #include "windows_1250.h"
+
+namespace {
+
+// The least width of a result's field, in pixels.
+constexpr int kFieldWidth = 220;
+
+}  // namespace
 
 CDlgTransferCapabilityResults::CDlgTransferCapabilityResults(PromptService& prompts,
                                                              const TransferCapabilityTexts& texts, QWidget* parent)
@@ -31,7 +41,9 @@ CDlgTransferCapabilityResults::CDlgTransferCapabilityResults(PromptService& prom
         auto* field = new QLineEdit(FromWindows1250(row.text));
         SetControlId(*field, row.id);
         field->setReadOnly(true);
-        field->setMinimumWidth(220);
+        // The width is the least the field gets: a longer text in the font
+        // in use widens it.
+        field->setMinimumWidth(std::max(kFieldWidth, FieldWidthToShowWhole(*field)));
         fields->addWidget(new QLabel(row.label), line, 0);
         fields->addWidget(field, line, 1);
         if (row.unit) {

@@ -82,9 +82,11 @@ std::optional<int> PreviewPages::PlaceAt(QPoint point) const {
 
 const QImage& PreviewPages::Sheet(int page) {
     const QSize size = SheetSize();
-    if (size != sheetsSize_) {
+    const qreal pixelRatio = viewport()->devicePixelRatioF();
+    if (size != sheetsSize_ || pixelRatio != sheetsPixelRatio_) {
         sheets_.clear();
         sheetsSize_ = size;
+        sheetsPixelRatio_ = pixelRatio;
     }
     auto found = sheets_.find(page);
     if (found != sheets_.end()) return found->second;
@@ -92,7 +94,10 @@ const QImage& PreviewPages::Sheet(int page) {
     std::erase_if(sheets_, [this](const auto& kept) {
         return kept.first < state_.CurrentPage() || kept.first >= state_.CurrentPage() + state_.PagesShown();
     });
-    QImage sheet(size, QImage::Format_RGB32);
+    // In the screen's own pixels: a high-resolution screen shows the page as
+    // sharp as the report window does, not blown up.
+    QImage sheet(size * pixelRatio, QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(pixelRatio);
     sheet.fill(Qt::white);
     // The page goes over the printable area, as the printer places it.
     const QSizeF paper = PaperPoints();

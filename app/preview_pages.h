@@ -61,8 +61,9 @@ private:
     const PreviewState& state_;
     QPageLayout paper_;
     PageRoutine drawPage_;
-    std::map<int, QImage> sheets_;  // by page, at sheetsSize_
+    std::map<int, QImage> sheets_;  // by page, at sheetsSize_ and sheetsPixelRatio_
     QSize sheetsSize_;
+    qreal sheetsPixelRatio_ = 1.0;
     int wheelRemainder_ = 0;
     bool settingUpBars_ = false;
 };

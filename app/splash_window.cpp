@@ -9,10 +9,10 @@ CSplashWnd::CSplashWnd(QWidget* owner, std::function<void()> gone)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       owner_(owner),
       gone_(std::move(gone)),
-      picture_(Picture()) {
+      picture_(Picture(devicePixelRatioF())) {
     setAttribute(Qt::WA_DeleteOnClose);
     setCursor(Qt::ArrowCursor);
-    setFixedSize(picture_.size());
+    setFixedSize(picture_.deviceIndependentSize().toSize());
     QScreen* screen = owner != nullptr && owner->screen() != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen != nullptr) move(screen->geometry().center() - rect().center());
     timer_.setSingleShot(true);
@@ -33,13 +33,15 @@ void CSplashWnd::HideSplashScreen() {
     if (owner_ != nullptr) owner_->update();
 }
 
-QPixmap CSplashWnd::Picture() {
-    QPixmap picture(420, 220);
+QPixmap CSplashWnd::Picture(qreal pixelRatio) {
+    const QSize size(420, 220);
+    QPixmap picture(size * pixelRatio);
+    picture.setDevicePixelRatio(pixelRatio);
     QPainter painter(&picture);
-    QLinearGradient ground(0, 0, 0, picture.height());
+    QLinearGradient ground(0, 0, 0, size.height());
     ground.setColorAt(0.0, QColor(20, 60, 120));
     ground.setColorAt(1.0, QColor(10, 25, 55));
-    painter.fillRect(picture.rect(), ground);
+    painter.fillRect(QRect(QPoint(0, 0), size), ground);
     painter.setPen(QPen(QColor(250, 200, 60), 3));
     // A one-line diagram's motif: two buses joined by a line.
     painter.drawLine(40, 60, 40, 160);

@@ -22,8 +22,10 @@ public:
     // Closes the splash and updates the owner.
     void HideSplashScreen();
 
-    // The program's picture: its name and version on a plain ground.
-    static QPixmap Picture();
+    // The program's picture: its name and version on a plain ground, made
+    // in the pixels of a screen with `pixelRatio` device pixels to a
+    // logical one, so that a high-resolution screen shows it sharp.
+    static QPixmap Picture(qreal pixelRatio = 1.0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,8 +1,10 @@
 // The axes: tick labels and grid lines, the category names of a category
 // plot, and the powers of ten the tick labels leave out.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "graph_plot.h"
 #include "text_in_rect.h"
@@ -66,9 +68,17 @@ void GraphPlot::DrawTicks(const GraphRange& range, const TickStep& step, Axis ax
     const double stepValue = std::pow(10.0, step.power) * step.mantissa;
     if (!(stepValue > 0.0 && std::isfinite(stepValue))) return;
     dc.SetTextAlign(horizontal ? TextAlign::Center | TextAlign::Top : TextAlign::Right | TextAlign::Baseline);
+    std::vector<Tick> ticks;
     double k = HighestTick(max, stepValue);
     for (int tick = 0; tick < kMaxTicks && min <= k * stepValue; ++tick, k -= 1.0) {
-        const double value = k * stepValue;
+        ticks.push_back({k, Label(k * step.mantissa, step.decimals)});
+    }
+    const double pixelsPerStep =
+        stepValue * (horizontal ? (right_ - kLeft) / (max - min) : (bottom_ - kTop) / (max - min));
+    const double stride = TickStride(ticks, stepValue, pixelsPerStep, axis, dc);
+    for (const Tick& tick : ticks) {
+        if (std::fmod(tick.index, stride) != 0.0) continue;
+        const double value = tick.index * stepValue;
         const PixelPoint p = ToScreen(range, horizontal ? value : 0.0, horizontal ? 0.0 : value, Clamp::Yes);
         const int x = static_cast<int>(p.x);
         const int y = static_cast<int>(p.y);
@@ -80,8 +90,40 @@ void GraphPlot::DrawTicks(const GraphRange& range, const TickStep& step, Axis ax
             dc.LineTo(horizontal ? Point{x, bottom_} : Point{right_, y});
             dc.SelectPen(previous);
         }
-        dc.TextOut(horizontal ? Point{x, bottom_ + 5} : Point{kLeft - 5, y + 5}, Label(k * step.mantissa, step.decimals));
+        dc.TextOut(horizontal ? Point{x, bottom_ + 5} : Point{kLeft - 5, y + 5}, tick.label);
     }
+}
+
+double GraphPlot::TickStride(const std::vector<Tick>& ticks, double stepValue, double pixelsPerStep, Axis axis,
+                             DrawingContext& dc) const {
+    // Labels side by side on the X axis need their widths, stacked on the Y
+    // axis their heights; a digit's width keeps neighbours apart.
+    const Size digit = dc.GetTextExtent("0");
+    int extent = 0;
+    for (const Tick& tick : ticks) {
+        const Size size = dc.GetTextExtent(tick.label);
+        extent = std::max(extent, axis == Axis::X ? size.cx : size.cy);
+    }
+    const double needed = extent + digit.cx;
+    // Strides that keep the labels on round values: 1, 2, 5, 10, 20, ... of
+    // a step, or 1, 2, 4, 10, 20, ... of a step of a quarter or three
+    // quarters, so that 0.25 thins to 0.5 and 1.
+    const double leading = stepValue / std::pow(10.0, std::floor(std::log10(stepValue)));
+    const bool quarter = std::fabs(leading - 2.5) < 1e-6 || std::fabs(leading - 7.5) < 1e-6;
+    const double multiples[] = {1.0, 2.0, quarter ? 4.0 : 5.0};
+    // No stride beyond the count of ticks: every run of that many ticks
+    // holds one that is kept.
+    const double most = std::max<double>(1.0, static_cast<double>(ticks.size()));
+    double stride = 1.0;
+    for (double decade = 1.0; decade <= most; decade *= 10.0) {
+        for (double multiple : multiples) {
+            const double candidate = multiple * decade;
+            if (candidate > most) return stride;
+            stride = candidate;
+            if (stride * pixelsPerStep >= needed) return stride;
+        }
+    }
+    return stride;
 }
 
 void GraphPlot::DrawCategoryNames(const GraphRange& range, DrawingContext& dc) {
@@ -112,10 +154,13 @@ void GraphPlot::DrawExponents(const TickStep& xStep, const TickStep& yStep, Draw
     }
     if (xStep.power != 0) {
         dc.SetTextAlign(TextAlign::Left | TextAlign::Top);
-        dc.TextOut({right_ - 20, bottom_ + 25}, "x10");
+        const Point x10{right_ - 20, bottom_ + 25};
+        dc.TextOut(x10, "x10");
+        // The power follows the "x10" as wide as the tick font draws it.
+        const int powerLeft = x10.x + dc.GetTextExtent("x10").cx;
         LogFont previous = dc.SelectFont(exponentFont_);
         dc.SetTextAlign(TextAlign::Left | TextAlign::Baseline);
-        dc.TextOut({right_, bottom_ + 28}, std::to_string(xStep.power));
+        dc.TextOut({powerLeft, bottom_ + 28}, std::to_string(xStep.power));
         dc.SelectFont(previous);
     }
 }

@@ -44,7 +44,8 @@ GraphPlot::GraphPlot(IPrompt& prompt, ITextMeasurer& measurer)
     : prompt_(prompt),
       measurer_(measurer),
       tickFont_(TickFont("Arial", -13)),
-      exponentFont_(TickFont("MS Sans Serif", 7)),
+      // A superscript three quarters of the tick labels' size.
+      exponentFont_(TickFont("MS Sans Serif", -10)),
       titleFont_(TitleFont(-16, kBoldWeight, 0)),
       xTitleFont_(TitleFont(-14, kBoldWeight, 0)),
       yTitleFont_(TitleFont(-14, kBoldWeight, kUpwards)),

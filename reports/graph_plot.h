@@ -113,6 +113,8 @@ public:
 
     bool NeedsRedraw() const { return redraw_; }
     void ClearRedraw() { redraw_ = false; }
+    // For drawing the plot once more on another surface.
+    void RequestRedraw() { redraw_ = true; }
     // The client area the plot fills, in pixels; a new size needs a redraw.
     void SetClientSize(Size size);
     Size ClientSize() const { return client_; }
@@ -175,8 +177,18 @@ private:
     bool ReadDataRows(const std::vector<std::string_view>& lines, std::size_t first);
     void ComputeAutomaticRange();
     enum class Axis { X, Y };
-    // Tick labels with their grid lines, from the highest tick down.
+    // A tick at index x step, and its label.
+    struct Tick {
+        double index;
+        std::string label;
+    };
+    // Tick labels with their grid lines, from the highest tick down; only
+    // every so many ticks when all would crowd.
     void DrawTicks(const GraphRange& range, const TickStep& step, Axis axis, DrawingContext& dc);
+    // How many steps apart the drawn ticks lie: the fewest that keep their
+    // labels, measured in the selected font, from touching.
+    double TickStride(const std::vector<Tick>& ticks, double stepValue, double pixelsPerStep, Axis axis,
+                      DrawingContext& dc) const;
     void DrawCategoryNames(const GraphRange& range, DrawingContext& dc);
     void DrawExponents(const TickStep& xStep, const TickStep& yStep, DrawingContext& dc);
     void DrawFrame(DrawingContext& dc) const;

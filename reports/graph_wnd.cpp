@@ -31,8 +31,12 @@ CGraphWnd::CGraphWnd(PromptService& prompts, QWidget* parent)
 }
 
 void CGraphWnd::FitSurface() {
-    if (surface_.size() == size()) return;
-    surface_ = QImage(size(), QImage::Format_RGB32);
+    const qreal pixelRatio = devicePixelRatioF();
+    if (surface_.deviceIndependentSize() == QSizeF(size()) && surface_.devicePixelRatio() == pixelRatio) return;
+    // In the screen's own pixels, so that a high-resolution screen shows
+    // the plot sharp rather than blown up.
+    surface_ = QImage(size() * pixelRatio, QImage::Format_RGB32);
+    surface_.setDevicePixelRatio(pixelRatio);
     surface_.fill(ToQColor(GetBackgroundColor()));
     SetClientSize({width(), height()});
 }
@@ -77,12 +81,30 @@ std::vector<std::uint8_t> CGraphWnd::RecordMetafile() {
     return RenderMetafile();
 }
 
+QImage CGraphWnd::ExportImage() {
+    UpdateSurface();
+    if (IsLoaded()) ClearRedraw();
+    if (surface_.isNull() || surface_.devicePixelRatio() == 1.0) return surface_.copy();
+    // A file gets one pixel per logical pixel whatever the screen: the plot
+    // is drawn again for it.
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(ToQColor(GetBackgroundColor()));
+    if (IsLoaded()) {
+        QPainter painter(&image);
+        QtDrawingContext dc(painter);
+        PrepareDC(dc);
+        Layout(dc);
+        RequestRedraw();
+        Render(dc);
+        ClearRedraw();
+    }
+    return image;
+}
+
 bool CGraphWnd::SaveBitmap(const char* path) {
     if (path == nullptr || *path == '\0') return false;
-    UpdateSurface();
-    if (surface_.isNull()) return false;
-    if (IsLoaded()) ClearRedraw();
-    QImage image = surface_.copy();
+    QImage image = ExportImage();
+    if (image.isNull()) return false;
     {
         QPainter painter(&image);
         DrawOverlay(painter);

@@ -63,14 +63,17 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // A new surface, filled with the background, when the window's size
-    // changed; a widget not yet shown gets its size only when painted.
+    // A new surface, filled with the background, when the window's size or
+    // its screen's pixel ratio changed; a widget not yet shown gets its size
+    // only when painted.
     void FitSurface();
     // Loads the data when it is not yet loaded and renders the surface when
     // the redraw flag is set.
     void UpdateSurface();
     // The titles and, when there is a band for it, the legend.
     void DrawOverlay(QPainter& painter);
+    // The rendered plot at one pixel per logical pixel, for a file.
+    QImage ExportImage();
 
     QImage surface_;
 };

@@ -9,6 +9,8 @@
 
 #include "exchange_numbers.h"
 #include "grid_list_delegate.h"
+#include "owner_draw_geometry.h"
+#include "whole_text_widths.h"
 
 CGridListCtrl::CGridListCtrl(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new GridListDelegate(*this));
@@ -82,4 +84,10 @@ void CGridListCtrl::keyReleaseEvent(QKeyEvent* event) {
             selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
         }
     }
+}
+
+int CGridListCtrl::WidthToShowWhole(int column, std::span<const QString> texts) const {
+    // What the delegate leaves of a cell around its text.
+    const QRect probe(0, 0, 100, 20);
+    return ColumnWidthToShowWhole(*this, column, texts, probe.width() - GridCellTextRect(probe).width());
 }

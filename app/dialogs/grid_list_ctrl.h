@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include <QString>
 #include <QTableWidget>
 
@@ -24,6 +26,9 @@ public:
     // count, or at the end when rows were deleted since; a list emptied by
     // any means numbers from 1 again.
     int AddNumberedRow();
+    // The width, in pixels, that shows the column's heading and the given
+    // texts whole in the fonts the header and the cells draw with.
+    int WidthToShowWhole(int column, std::span<const QString> texts) const;
 
 protected:
     // The current row is highlighted across all its cells, so a move of it

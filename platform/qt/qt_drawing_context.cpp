@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
@@ -27,12 +28,24 @@ const QList<qreal> kDotPattern{3, 3};
 const QList<qreal> kDashDotPattern{9, 6, 3, 6};
 const QList<qreal> kDashDotDotPattern{9, 3, 3, 3, 3, 3};
 
-QPen ToQPen(const LogPen& pen) {
+// `hairline` is the width in device pixels of a one-pixel pen. Kept out of
+// line: a long curve asks for its unchanged pen at every segment, and this
+// making inlined there would cost each of those calls registers saved.
+[[gnu::noinline]] QPen ToQPen(const LogPen& pen, int hairline) {
     if (pen.style == kNullPen) return QPen(Qt::NoPen);
     int width = std::max(0, pen.width.x);
     QPen qpen(ToQColor(pen.color));
-    // Width 0 and 1 draw one device pixel whatever the scale.
-    qpen.setWidth(width <= 1 ? 0 : width);
+    // Width 0 and 1 draw one pixel of the screen whatever the mapping, as
+    // many device pixels as the device has to a logical one (the dashes
+    // grow with it).
+    if (width > 1) {
+        qpen.setWidth(width);
+    } else if (hairline > 1) {
+        qpen.setWidth(hairline);
+        qpen.setCosmetic(true);
+    } else {
+        qpen.setWidth(0);
+    }
     if (width <= 1) {
         // A one-pixel line leaves out its last pixel.
         qpen.setCapStyle(Qt::FlatCap);
@@ -90,7 +103,14 @@ QPoint AlignmentOffset(unsigned align, Size extent, int ascent) {
 }  // namespace
 
 QtDrawingContext::QtDrawingContext(QPainter& painter)
-    : painter_(painter), ownerClips_(painter.hasClipping()), ownerClip_(painter.clipRegion()) {
+    : painter_(painter),
+      ownerClips_(painter.hasClipping()),
+      ownerClip_(painter.clipRegion()),
+      // A printer, a picture or an exported image has one device pixel to a
+      // logical one; a high-resolution screen or its images have more.
+      hairline_(std::max(1, static_cast<int>(std::lround(painter.device() != nullptr
+                                                             ? painter.device()->devicePixelRatioF()
+                                                             : 1.0)))) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
@@ -112,7 +132,7 @@ void QtDrawingContext::ApplyClip() {
 void QtDrawingContext::UsePen() {
     ApplyClip();
     if (penMade_ != State().pen) {
-        pen_ = ToQPen(State().pen);
+        pen_ = ToQPen(State().pen, hairline_);
         penMade_ = State().pen;
     }
     painter_.setPen(pen_);

@@ -55,6 +55,8 @@ private:
     QPainter& painter_;
     const bool ownerClips_;
     const QRegion ownerClip_;
+    // Device pixels of a one-pixel pen.
+    const int hairline_;
     std::optional<Rect> appliedClip_;
     QtFontCache fonts_;
     QtGlyphRuns glyphRuns_;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 
 #include "control_id.h"
@@ -18,6 +19,7 @@
 #include "document_model.h"
 #include "grid_list_ctrl.h"
 #include "logging_record_cursor.h"
+#include "owner_draw_geometry.h"
 #include "scripted_prompt_service.h"
 
 namespace {
@@ -160,62 +162,121 @@ TEST_F(DataSheetTest, EachPageReadsItsTableWithoutGroupsAndNumbersItsRowsInCurso
     }
 }
 
-// Fixed columns keep their width unless their heading needs more in the
-// font shown; the named columns take what is left of the client width.
-TEST_F(DataSheetTest, ColumnsShareTheListsClientWidthShowHeadingsWholeAndAlignAsTheirValues) {
+// The application's font for the life of a test, as a desktop set to a
+// larger font would give it.
+class ApplicationFont {
+public:
+    explicit ApplicationFont(int pointSize) {
+        QFont font = saved_;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+    }
+    ~ApplicationFont() { QApplication::setFont(saved_); }
+    ApplicationFont(const ApplicationFont&) = delete;
+    ApplicationFont& operator=(const ApplicationFont&) = delete;
+
+private:
+    QFont saved_ = QApplication::font();
+};
+
+// Whether the list's delegate would draw the text without an ellipsis in a
+// column this wide.
+bool ShownWhole(const CGridListCtrl& list, const QString& text, int width) {
+    const int room = GridCellTextRect(QRect(0, 0, width, 20)).width();
+    return list.fontMetrics().elidedText(text, Qt::ElideRight, room) == text;
+}
+
+// Fixed columns keep their width unless their heading or a value needs more
+// in the font shown; the named columns take what is left of the client
+// width; every heading and value is shown whole, at a small font and at a
+// large one.
+TEST_F(DataSheetTest, ColumnsShowEveryHeadingAndValueWholeAtAnyFontSizeAndShareTheClientWidth) {
     struct Case {
         int page;
         std::vector<int> widths;  // -1: a share of what the fixed columns leave of the client width
-        int reserve;
     };
     const Case cases[] = {
-        {0, {40, -1, 75, 75, 75, 75, 75, 75, 75}, 565},
-        {1, {40, -1, 75, 75, 75, 75, 75}, 415},
-        {2, {40, -1, 75, 75, 75, 75, 75, 75, 75, 75}, 640},
-        {3, {40, -1, -1, 85, 85, 85, 85, 85}, 465},
+        {0, {40, -1, 75, 75, 75, 75, 75, 75, 75}},
+        {1, {40, -1, 75, 75, 75, 75, 75}},
+        {2, {40, -1, 75, 75, 75, 75, 75, 75, 75, 75}},
+        {3, {40, -1, -1, 85, 85, 85, 85, 85}},
     };
-    CDataDlg sheet(prompts, &cursor);
-    sheet.SetUp();
-    VisitEveryPage(sheet);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
-        const CGridListCtrl& list = sheet.Page(c.page).List();
-        const int client = list.width() - 2 * list.frameWidth();
-        const QHeaderView& header = *list.horizontalHeader();
-        // The text's margins and the section's two border pixels.
-        const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
-        ASSERT_EQ(list.columnCount(), static_cast<int>(c.widths.size()));
-        int widened = 0;
-        int total = 0;
-        for (int column = 0; column < list.columnCount(); ++column) {
-            const int expected = c.widths[static_cast<std::size_t>(column)];
-            const int width = list.columnWidth(column);
-            total += width;
-            if (expected < 0) continue;
-            const QString heading = list.horizontalHeaderItem(column)->text();
-            const int needed = header.fontMetrics().horizontalAdvance(heading) + margins;
-            EXPECT_GE(width, needed) << column;
-            if (needed <= expected) {
-                EXPECT_EQ(width, expected) << column;
+    // Values as wide as a large network's: four digits before the point.
+    cursor.buses[0].generationP = 1234.5;
+    cursor.buses[1].voltageCopy = 1.0476;
+    cursor.buses[1].baseKv = 400.0;
+    cursor.branches[0].pFrom = -1234.5;
+    for (int pointSize : {8, 14}) {
+        SCOPED_TRACE(pointSize);
+        ApplicationFont font(pointSize);
+        CDataDlg sheet(prompts, &cursor);
+        sheet.SetUp();
+        VisitEveryPage(sheet);
+        int widenedByValues = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.page);
+            const CGridListCtrl& list = sheet.Page(c.page).List();
+            ASSERT_EQ(list.font().pointSize(), pointSize);
+            const int client = list.width() - 2 * list.frameWidth();
+            EXPECT_GE(list.width(), CDataView::kListWidth);
+            const QHeaderView& header = *list.horizontalHeader();
+            // The text's margins and the section's two border pixels.
+            const int margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 2;
+            ASSERT_EQ(list.columnCount(), static_cast<int>(c.widths.size()));
+            int fixed = 0;
+            int total = 0;
+            for (int column = 0; column < list.columnCount(); ++column) {
+                const int least = c.widths[static_cast<std::size_t>(column)];
+                const int width = list.columnWidth(column);
+                total += width;
+                const QString heading = list.horizontalHeaderItem(column)->text();
+                EXPECT_GE(width, header.fontMetrics().horizontalAdvance(heading) + margins) << column;
+                bool fitsLeast = header.fontMetrics().horizontalAdvance(heading) + margins <= least;
+                for (int row = 0; row < list.rowCount(); ++row) {
+                    const QString text = list.item(row, column)->text();
+                    EXPECT_TRUE(ShownWhole(list, text, width)) << column << " " << text.toStdString();
+                    fitsLeast = fitsLeast && ShownWhole(list, text, least);
+                }
+                if (least < 0) continue;
+                fixed += width;
+                EXPECT_GE(width, least) << column;
+                if (fitsLeast) {
+                    EXPECT_EQ(width, least) << column;
+                } else if (header.fontMetrics().horizontalAdvance(heading) + margins < width) {
+                    ++widenedByValues;
+                }
             }
-            widened += width - expected;
-        }
-        EXPECT_NEAR(total, client, 1);
-        const int shared = c.page == 3 ? (client - c.reserve - widened) / 2 : client - c.reserve - widened;
-        for (int column = 0; column < list.columnCount(); ++column) {
-            const int expected = c.widths[static_cast<std::size_t>(column)];
-            if (expected < 0) {
-                EXPECT_EQ(list.columnWidth(column), shared) << column;
+            // Every cell lies within the client area: a cell reaching past it
+            // would be left blank.
+            EXPECT_NEAR(total, client, 1);
+            const int shared = c.page == 3 ? (client - fixed) / 2 : client - fixed;
+            for (int column = 0; column < list.columnCount(); ++column) {
+                const int least = c.widths[static_cast<std::size_t>(column)];
+                if (least < 0) {
+                    EXPECT_EQ(list.columnWidth(column), shared) << column;
+                }
+                // Names and the transformer's type read from the left, numbers from the right.
+                const bool left = least < 0 || (c.page == 2 && (column == 2 || column == 3)) ||
+                                  (c.page == 3 && column == 3);
+                EXPECT_EQ(list.horizontalHeaderItem(column)->textAlignment() & Qt::AlignHorizontal_Mask,
+                          left ? Qt::AlignLeft : Qt::AlignRight)
+                    << column;
             }
-            // Names and the transformer's type read from the left, numbers from the right.
-            const bool left = expected < 0 || (c.page == 2 && (column == 2 || column == 3)) ||
-                              (c.page == 3 && column == 3);
-            EXPECT_EQ(list.horizontalHeaderItem(column)->textAlignment() & Qt::AlignHorizontal_Mask,
-                      left ? Qt::AlignLeft : Qt::AlignRight)
-                << column;
+            const auto& sbase = *FindControl<QLineEdit>(sheet.Page(c.page), CDataView::kSbaseId);
+            EXPECT_EQ(sbase.text(), "100.00 MVA");
+            QStyleOptionFrame option;
+            option.initFrom(&sbase);
+            option.lineWidth = sbase.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &sbase);
+            // The line edit keeps two pixels free each side of its text.
+            const int room = sbase.style()->subElementRect(QStyle::SE_LineEditContents, &option, &sbase).width() - 4;
+            EXPECT_GE(room, sbase.fontMetrics().horizontalAdvance(sbase.text()));
+            EXPECT_FALSE(FindControl<QCheckBox>(sheet.Page(c.page), CDataView::kShowInPuId)->isEnabled());
         }
-        EXPECT_EQ(FindControl<QLineEdit>(sheet.Page(c.page), CDataView::kSbaseId)->text(), "100.00 MVA");
-        EXPECT_FALSE(FindControl<QCheckBox>(sheet.Page(c.page), CDataView::kShowInPuId)->isEnabled());
+        // The large font must widen some column for a value, not only for
+        // its heading, or the case tests nothing of the values.
+        if (pointSize == 14) {
+            EXPECT_GT(widenedByValues, 0);
+        }
     }
 }
 

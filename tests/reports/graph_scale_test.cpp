@@ -52,7 +52,78 @@ TEST_F(GraphPlotTest, AxesLabelTicksByTheChosenStep) {
                               [](auto& call) { return call.state.font.FaceName() == "MS Sans Serif"; });
     ASSERT_NE(power, texts.end());
     EXPECT_EQ(power->text, "5");
-    EXPECT_EQ(power->points[0], (Point{kR, kB + 28}));
+    // Raised after the "x10" as the tick font measures it, at a size that
+    // can be read beside the tick labels.
+    EXPECT_EQ(power->points[0], (Point{kR - 20 + FixedMetricMeasurer::Extent(x10->state.font, "x10").cx, kB + 28}));
+    EXPECT_GE(std::abs(power->state.font.height) * 4, std::abs(x10->state.font.height) * 3);
+}
+
+// Tick labels, measured in the font drawn, never touch their neighbours:
+// a narrow plot or a larger font draws every second, fourth or fifth tick,
+// on round values, with its grid line.
+TEST_F(GraphPlotTest, TickLabelsKeepApartByTheirMeasuredSize) {
+    struct Case {
+        GraphRange range;
+        Size client;
+        int textPercent;
+        std::vector<std::string> xLabels;  // empty: not checked label by label
+    };
+    const Case cases[] = {
+        // A PV curve's load axis in the graph window at its first size.
+        {{26, 28, 0.9, 1.05},
+         {620, 300},
+         100,
+         {"28.00", "27.75", "27.50", "27.25", "27.00", "26.75", "26.50", "26.25", "26.00"}},
+        {{26, 28, 0.9, 1.05}, {400, 300}, 150, {"28.00", "27.50", "27.00", "26.50", "26.00"}},
+        {{26, 28, 0.9, 1.05}, {250, 200}, 150, {"28.00", "27.00", "26.00"}},
+        {{0, 10, 0, 10}, {240, 200}, 100, {"10", "8", "6", "4", "2", "0"}},
+        {{0, 10, 0, 10}, {240, 200}, 150, {}},
+        {{-0.002, 0.003, -1e5, 2e5}, {300, 180}, 150, {}},
+        {{0, 1e6, 0, 1}, {180, 160}, 200, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.range.xmin << ".." << c.range.xmax << " " << c.client.cx << " "
+                                        << c.textPercent << "%");
+        plot.SetClientSize(c.client);
+        dc.textPercent = c.textPercent;
+        plot.Layout(dc);
+        const int right = plot.PlotRight(), bottom = plot.PlotBottom();
+        dc.calls.clear();
+        ASSERT_TRUE(plot.DrawAxes(c.range, dc));
+        std::vector<RecordingDrawingContext::Call> xLabels, yLabels;
+        for (const auto& call : dc.Of(RecordingDrawingContext::Op::Text)) {
+            if (call.state.textAlign == (TextAlign::Center | TextAlign::Top)) xLabels.push_back(call);
+            if (call.state.textAlign == (TextAlign::Right | TextAlign::Baseline) && call.text != "x10") {
+                yLabels.push_back(call);
+            }
+        }
+        ASSERT_GE(xLabels.size(), 2u);
+        ASSERT_GE(yLabels.size(), 2u);
+        auto extent = [&](const RecordingDrawingContext::Call& call) {
+            return dc.Scaled(FixedMetricMeasurer::Extent(call.state.font, call.text));
+        };
+        // Drawn from the highest value down: right to left, bottom to top.
+        for (std::size_t i = 1; i < xLabels.size(); ++i) {
+            const int leftOfHigher = xLabels[i - 1].points[0].x - extent(xLabels[i - 1]).cx / 2;
+            const int rightOfLower = xLabels[i].points[0].x + extent(xLabels[i]).cx - extent(xLabels[i]).cx / 2;
+            EXPECT_GT(leftOfHigher, rightOfLower) << xLabels[i].text;
+        }
+        for (std::size_t i = 1; i < yLabels.size(); ++i) {
+            EXPECT_GT(yLabels[i].points[0].y - yLabels[i - 1].points[0].y, extent(yLabels[i]).cy) << yLabels[i].text;
+        }
+        if (!c.xLabels.empty()) {
+            std::vector<std::string> texts;
+            for (const auto& call : xLabels) texts.push_back(call.text);
+            EXPECT_EQ(texts, c.xLabels);
+        }
+        // One vertical grid line per X label.
+        std::size_t upright = 0;
+        for (const auto& line : dc.Of(RecordingDrawingContext::Op::Line)) {
+            upright += line.points[0].x == line.points[1].x && line.points[0].y == kT && line.points[1].y == bottom;
+        }
+        EXPECT_EQ(upright, xLabels.size());
+        EXPECT_LE(xLabels.front().points[0].x, right + 1);
+    }
 }
 
 TEST_F(GraphPlotTest, GridLinesFollowTheirFlags) {

@@ -26,6 +26,11 @@ public:
     };
 
     std::vector<Call> calls;
+    // Text measures this percentage of the fixed metrics, as in a larger or
+    // smaller font.
+    int textPercent = 100;
+
+    Size Scaled(Size extent) const { return {extent.cx * textPercent / 100, extent.cy * textPercent / 100}; }
 
     // The calls of one kind, in order.
     std::vector<Call> Of(Op op) const {
@@ -58,7 +63,7 @@ protected:
         call.text = text;
     }
     Size MeasureText(std::string_view text) override {
-        return FixedMetricMeasurer::Extent(State().font, text);
+        return Scaled(FixedMetricMeasurer::Extent(State().font, text));
     }
     void DrawPicture(std::span<const std::uint8_t> metafile, const Rect& where) override {
         Call& call = Add(Op::Picture);

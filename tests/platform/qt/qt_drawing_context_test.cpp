@@ -129,6 +129,36 @@ TEST(QtDrawingContext, LinesLeaveOutTheirLastPixel) {
     EXPECT_EQ(canvas.At(20, 5), kGround);
 }
 
+// A one-pixel pen is one logical pixel thick, as text is as large: two
+// device pixels on an image for a screen of twice the pixels, one on any
+// image of one pixel per logical pixel (printers, exported pictures). A
+// wider pen scales alike.
+TEST(QtDrawingContext, PensOfOnePixelGrowWithThePixelRatioLikeText) {
+    struct Case {
+        qreal pixelRatio;
+        int penWidth;
+        int thickness;  // device pixels across the line
+    };
+    const Case cases[] = {{1.0, 0, 1}, {1.0, 1, 1}, {2.0, 0, 2}, {2.0, 1, 2}, {2.0, 3, 6}, {1.5, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixelRatio << " " << c.penWidth);
+        QImage image(QSize(60, 60) * c.pixelRatio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(c.pixelRatio);
+        image.fill(kGround);
+        {
+            QPainter painter(&image);
+            QtDrawingContext dc(painter);
+            dc.SelectPen({PenStyle::Solid, {c.penWidth, 0}, kBlack});
+            dc.MoveTo({10, 20});
+            dc.LineTo({50, 20});
+        }
+        const int column = static_cast<int>(30 * c.pixelRatio);
+        int thickness = 0;
+        for (int y = 0; y < image.height(); ++y) thickness += image.pixel(column, y) == kInk;
+        EXPECT_EQ(thickness, c.thickness);
+    }
+}
+
 TEST(QtDrawingContext, ADashedPenWiderThanOnePixelDrawsSolid) {
     Canvas canvas;
     canvas.dc().SelectPen({PenStyle::Dash, {1, 0}, kBlack});
