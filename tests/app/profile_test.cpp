@@ -144,7 +144,9 @@ TEST(Profile, ASettingsFileThatCannotBeWrittenIsSaidOnceAndTheOldOneKept) {
         ASSERT_EQ(told.size(), 1u);
         EXPECT_TRUE(told[0].contains(path)) << told[0].toStdString();
         EXPECT_TRUE(told[0].contains(c.reason)) << told[0].toStdString();
-        if (QFileInfo(settingsFolder).isDir()) EXPECT_EQ(FileText(path), previous);
+        if (QFileInfo(settingsFolder).isDir()) {
+            EXPECT_EQ(FileText(path), previous);
+        }
     }
 }
 
