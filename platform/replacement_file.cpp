@@ -141,7 +141,9 @@ void WriteFileReplacing(const std::filesystem::path& path, const std::function<v
 
 void RemoveStaleReplacements(const std::filesystem::path& path) {
     const std::filesystem::path target = FollowLinks(path);
-    const std::string prefix = "." + target.filename().string() + ".";
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += '.';
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
