@@ -14,6 +14,7 @@
 #include <QStyleOptionFrame>
 #include <QTabWidget>
 
+#include "application_font.h"
 #include "control_id.h"
 #include "data_dlg.h"
 #include "document_model.h"
@@ -161,23 +162,6 @@ TEST_F(DataSheetTest, EachPageReadsItsTableWithoutGroupsAndNumbersItsRowsInCurso
             EXPECT_EQ(Row(list, row), c.rows[static_cast<std::size_t>(row)]);
     }
 }
-
-// The application's font for the life of a test, as a desktop set to a
-// larger font would give it.
-class ApplicationFont {
-public:
-    explicit ApplicationFont(int pointSize) {
-        QFont font = saved_;
-        font.setPointSize(pointSize);
-        QApplication::setFont(font);
-    }
-    ~ApplicationFont() { QApplication::setFont(saved_); }
-    ApplicationFont(const ApplicationFont&) = delete;
-    ApplicationFont& operator=(const ApplicationFont&) = delete;
-
-private:
-    QFont saved_ = QApplication::font();
-};
 
 // Whether the list's delegate would draw the text without an ellipsis in a
 // column this wide.

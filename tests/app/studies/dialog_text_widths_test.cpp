@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include "application_font.h"
 #include "control_id.h"
 #include "dlg_layers.h"
 #include "dlg_load_directions.h"
@@ -28,21 +29,6 @@
 #include "scripted_prompt_service.h"
 
 namespace {
-
-class ApplicationFont {
-public:
-    explicit ApplicationFont(int pointSize) {
-        QFont font = saved_;
-        font.setPointSize(pointSize);
-        QApplication::setFont(font);
-    }
-    ~ApplicationFont() { QApplication::setFont(saved_); }
-    ApplicationFont(const ApplicationFont&) = delete;
-    ApplicationFont& operator=(const ApplicationFont&) = delete;
-
-private:
-    QFont saved_ = QApplication::font();
-};
 
 int Advance(const QFont& font, const QString& text) {
     return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
