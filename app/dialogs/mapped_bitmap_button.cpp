@@ -1,8 +1,10 @@
 #include "mapped_bitmap_button.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QPainter>
 
+#include "button_faces.h"
 #include "qt_colors.h"
 
 namespace {
@@ -46,14 +48,25 @@ QImage MapButtonColors(QImage image, const QPalette& palette) {
 CMappedBitmapButton::CMappedBitmapButton(QWidget* parent) : QAbstractButton(parent) {}
 
 bool CMappedBitmapButton::LoadBitmap(const QString& imagePath) {
-    faces_ = {};
     imagePath_ = imagePath;
-    QImage strip(imagePath);
+    const bool loaded = MakeFaces();
+    update();
+    return loaded;
+}
+
+bool CMappedBitmapButton::MakeFaces() {
+    faces_ = {};
+    if (DrawsAroundGlyph()) {
+        QFile glyph(imagePath_);
+        if (!glyph.open(QIODevice::ReadOnly)) return false;
+        faces_ = DrawButtonFaces(glyph.readAll(), palette(), devicePixelRatioF());
+        return HasFaces();
+    }
+    QImage strip(imagePath_);
     const int faceWidth = strip.width() / 4;
     if (strip.isNull() || faceWidth == 0) return false;
     strip = MapButtonColors(strip, palette());
     for (int face = 0; face < 4; ++face) faces_[face] = strip.copy(face * faceWidth, 0, faceWidth, strip.height());
-    update();
     return true;
 }
 
@@ -74,6 +87,10 @@ QSize CMappedBitmapButton::sizeHint() const { return HasFaces() ? FaceSize() : Q
 
 void CMappedBitmapButton::paintEvent(QPaintEvent*) {
     if (!HasFaces()) return;
+    // A window moved to a screen with other pixels per point.
+    if (DrawsAroundGlyph() && faces_[0].devicePixelRatio() != devicePixelRatioF()) {
+        MakeFaces();
+    }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), faces_[CurrentFace()]);
 }

@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QString>
 
-// A button drawn from four faces cut side by side from one image: up,
-// pressed, focused, disabled. The image's standard button colours (black,
-// dark grey 0x808080, light grey 0xC0C0C0, white) are drawn in the
-// palette's button colours, and follow them when the palette changes.
+// A button drawn from four faces: up, pressed, focused, disabled. They are
+// cut side by side from one image, or drawn around a glyph when the image
+// is an SVG (see button_faces.h), at the screen's pixels per point. The
+// standard button colours (black, dark grey 0x808080, light grey 0xC0C0C0,
+// white) are drawn in the palette's button colours, and follow them when
+// the palette changes.
 class CMappedBitmapButton : public QAbstractButton {
     Q_OBJECT
 
@@ -25,7 +27,8 @@ public:
     bool AutoLoad(const QString& imagePath);
 
     bool HasFaces() const { return !faces_[0].isNull(); }
-    QSize FaceSize() const { return faces_[0].size(); }
+    // In points.
+    QSize FaceSize() const { return faces_[0].deviceIndependentSize().toSize(); }
     // The face a paint shows now.
     Face CurrentFace() const;
 
@@ -36,6 +39,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool MakeFaces();
+    bool DrawsAroundGlyph() const { return imagePath_.endsWith(".svg", Qt::CaseInsensitive); }
+
     QString imagePath_;
     std::array<QImage, 4> faces_;
 };

@@ -16,13 +16,13 @@ namespace ShellImages {
 inline constexpr const char* kStandardBar = ":/shell/standard_bar.svg";
 inline constexpr const char* kToolsPalette = ":/shell/tools_palette.svg";
 inline constexpr const char* kMessageLevels = ":/shell/message_levels.svg";
-// The print preview's bitmap buttons: four faces each (up, pressed,
-// focused, disabled) in the standard button colours.
-inline constexpr const char* kPreviewPrint = ":/shell/preview_print.xpm";
-inline constexpr const char* kPreviewNext = ":/shell/preview_next.xpm";
-inline constexpr const char* kPreviewPrevious = ":/shell/preview_previous.xpm";
-inline constexpr const char* kPreviewOnePage = ":/shell/preview_one_page.xpm";
-inline constexpr const char* kPreviewTwoPages = ":/shell/preview_two_pages.xpm";
-inline constexpr const char* kPreviewZoomIn = ":/shell/preview_zoom_in.xpm";
-inline constexpr const char* kPreviewZoomOut = ":/shell/preview_zoom_out.xpm";
+// The glyphs of the print preview's bitmap buttons, in the standard button
+// colours on a face of 24 x 22 points.
+inline constexpr const char* kPreviewPrint = ":/shell/preview_print.svg";
+inline constexpr const char* kPreviewNext = ":/shell/preview_next.svg";
+inline constexpr const char* kPreviewPrevious = ":/shell/preview_previous.svg";
+inline constexpr const char* kPreviewOnePage = ":/shell/preview_one_page.svg";
+inline constexpr const char* kPreviewTwoPages = ":/shell/preview_two_pages.svg";
+inline constexpr const char* kPreviewZoomIn = ":/shell/preview_zoom_in.svg";
+inline constexpr const char* kPreviewZoomOut = ":/shell/preview_zoom_out.svg";
 }  // namespace ShellImages
