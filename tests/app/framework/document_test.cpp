@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -102,15 +101,11 @@ TEST_F(Documents, AFileChangedOnDiskSinceOpeningIsOverwrittenOnlyWhenTheUserSays
         document->SetModifiedFlag();
         if (inPlace) {
             std::ofstream(path.toStdString(), std::ios::binary | std::ios::in) << "\x03new";
-            // A clock too coarse to tell two writes apart is not what is tested.
-            // The access time is left alone; the modification time is set
-            // to one second after the epoch, far from the save's own time.
-            timespec keepAccess{};
-            keepAccess.tv_nsec = UTIME_OMIT;
-            timespec longAgo{};
-            longAgo.tv_sec = 1;
-            timespec times[] = {keepAccess, longAgo};
-            ASSERT_EQ(::utimensat(AT_FDCWD, path.toLocal8Bit().constData(), times, 0), 0);
+            // A clock too coarse to tell two writes apart is not what is tested:
+            // the modification time is set twenty years back, far from the
+            // save's own time.
+            std::filesystem::last_write_time(path.toStdString(), std::filesystem::file_time_type::clock::now() -
+                                                                     std::chrono::hours(24 * 365 * 20));
         } else {
             WriteTextFile("other.tst", "theirs");
             std::filesystem::rename(folder.filePath("other.tst").toStdString(), path.toStdString());
