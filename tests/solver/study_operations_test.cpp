@@ -46,6 +46,18 @@ void SolveWithTransfer(MemoryRecordCursor& results, double mw) {
     results.CopyFrom(*solver->GetResultCursor());
 }
 
+// The transfer study's first step: 10 MW moved from bus 2 to bus 3, solved
+// tightly, and its results kept as the accepted state.
+void AcceptTheFirstTransferStep(Solver& solver, MemoryRecordCursor& records, MemoryRecordCursor& accepted) {
+    ASSERT_EQ(solver.Attach(&records, nullptr, 0), 1);
+    solver.SetIterationLimit(50);
+    solver.SetTolerance(1e-11);
+    ASSERT_EQ(solver.SelectTransferBuses(BusKey(2), BusKey(3)), 1);
+    solver.Transfer(10.0);
+    ASSERT_GT(solver.RunPowerFlow(), 0);
+    accepted.CopyFrom(*solver.GetResultCursor());
+}
+
 TEST(StudyOperations, TransferMovesGenerationAndLoadThatTheSolveUses) {
     MemoryRecordCursor records;
     AddThreeBusNetwork(records);
@@ -94,14 +106,9 @@ TEST(StudyOperations, BusStateUndoesAFailedTransferStep) {
     MemoryRecordCursor records;
     AddThreeBusNetwork(records);
     SolverHandle solver;
-    ASSERT_EQ(solver->Attach(&records, nullptr, 0), 1);
-    solver->SetIterationLimit(50);
-    solver->SetTolerance(1e-11);
-    ASSERT_EQ(solver->SelectTransferBuses(BusKey(2), BusKey(3)), 1);
-    solver->Transfer(10.0);
-    ASSERT_GT(solver->RunPowerFlow(), 0);
     MemoryRecordCursor accepted;
-    accepted.CopyFrom(*solver->GetResultCursor());
+    AcceptTheFirstTransferStep(*solver, records, accepted);
+    if (HasFatalFailure()) return;
 
     solver->Transfer(1000.0);
     ASSERT_EQ(solver->RunPowerFlow(), 0);
@@ -138,14 +145,9 @@ TEST(StudyOperations, BusStateBringsBackTheControlsOfTheAcceptedState) {
         limited.maxQ = kGeneratorMaxQ;
         limited.minQ = kGeneratorMinQ;
         SolverHandle solver;
-        ASSERT_EQ(solver->Attach(&records, nullptr, 0), 1);
-        solver->SetIterationLimit(50);
-        solver->SetTolerance(1e-11);
-        ASSERT_EQ(solver->SelectTransferBuses(BusKey(2), BusKey(3)), 1);
-        solver->Transfer(10.0);
-        ASSERT_GT(solver->RunPowerFlow(), 0);
         MemoryRecordCursor accepted;
-        accepted.CopyFrom(*solver->GetResultCursor());
+        AcceptTheFirstTransferStep(*solver, records, accepted);
+        if (HasFatalFailure()) continue;
         const NetBus& generator = *solver->FindBus(2);
         ASSERT_EQ(generator.control, 'V');
 
