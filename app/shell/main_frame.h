@@ -106,7 +106,6 @@ private:
     Profile* profile_;
     QMdiArea* mdiArea_;
     CommandRegistry commands_;
-    QMenu* recentFilesMenu_ = nullptr;
     std::vector<QAction*> recentFileActions_;
     QAction* recentFilesEnd_ = nullptr;
     QToolBar* standardBar_ = nullptr;
