@@ -1,5 +1,6 @@
 #include "format_text.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
@@ -22,4 +23,10 @@ std::string FormatText(const char* format, ...) {
     }
     va_end(again);
     return text;
+}
+
+std::string LabelNumber(double value, int decimals) {
+    constexpr double kLargestFixed = 1e15;
+    return std::fabs(value) < kLargestFixed ? FormatText("%.*f", decimals, value)
+                                            : FormatText("%.*e", decimals, value);
 }
