@@ -87,11 +87,11 @@ void Generator::UpdateResultLabel(const double* values) {
     const bool remote = GetOwnerLabelMode();
     if (!GivesActivePower()) {
         values_[kP] = 0.0;
-        SetResultText(remote ? LabelNumber(values_[kQ], 3) : "Q=" + LabelNumber(values_[kQ], 2));
+        SetResultText(remote ? LabelText("", {values_[kQ]}, 3) : LabelText("Q=", {values_[kQ]}, 2));
         return;
     }
-    SetResultText(remote ? LabelNumber(values_[kP], 3) + '/' + LabelNumber(values_[kQ], 3)
-                         : "Sg=" + LabelNumber(values_[kP], 2) + '/' + LabelNumber(values_[kQ], 2));
+    SetResultText(remote ? LabelText("", {values_[kP], values_[kQ]}, 3)
+                         : LabelText("Sg=", {values_[kP], values_[kQ]}, 2));
 }
 
 void Generator::SendChangeCommand() {
