@@ -87,11 +87,11 @@ void Generator::UpdateResultLabel(const double* values) {
     const bool remote = GetOwnerLabelMode();
     if (!GivesActivePower()) {
         values_[kP] = 0.0;
-        SetResultText(remote ? FormatText("%.3f", values_[kQ]) : FormatText("Q=%.2f", values_[kQ]));
+        SetResultText(remote ? LabelText("", {values_[kQ]}, 3) : LabelText("Q=", {values_[kQ]}, 2));
         return;
     }
-    SetResultText(remote ? FormatText("%.3f/%.3f", values_[kP], values_[kQ])
-                         : FormatText("Sg=%.2f/%.2f", values_[kP], values_[kQ]));
+    SetResultText(remote ? LabelText("", {values_[kP], values_[kQ]}, 3)
+                         : LabelText("Sg=", {values_[kP], values_[kQ]}, 2));
 }
 
 void Generator::SendChangeCommand() {

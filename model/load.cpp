@@ -65,7 +65,7 @@ void Load::UpdateResultLabel(const double* values) {
     if (BusVoltage(v)) ApplyVoltage(v);
     double p = on_ ? values_[kP] : 0.0;
     double q = on_ ? values_[kQ] : 0.0;
-    SetResultText(GetOwnerLabelMode() ? FormatText("%.3g/%.3g", p, q) : FormatText("Sl=%.2f/%.2f", p, q));
+    SetResultText(GetOwnerLabelMode() ? FormatText("%.3g/%.3g", p, q) : LabelText("Sl=", {p, q}, 2));
 }
 
 void Load::SendChangeCommand() {

@@ -89,9 +89,9 @@ void Shunt::UpdateShuntLabel() {
     std::string text;
     if (!GetOwnerLabelMode()) {
         switch (category_) {
-            case Category::Shunt: text = FormatText("Ssh=%.2f/%.2f", values_[kPresentP], values_[kPresentQ]); break;
-            case Category::Capacitor: text = FormatText("Qc=%.2f", values_[kPresentQ]); break;
-            case Category::Reactor: text = FormatText("Ql=%.2f", values_[kPresentQ]); break;
+            case Category::Shunt: text = LabelText("Ssh=", {values_[kPresentP], values_[kPresentQ]}, 2); break;
+            case Category::Capacitor: text = LabelText("Qc=", {values_[kPresentQ]}, 2); break;
+            case Category::Reactor: text = LabelText("Ql=", {values_[kPresentQ]}, 2); break;
             default: break;  // a bank's label waits for its own update
         }
     }

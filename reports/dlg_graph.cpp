@@ -1,5 +1,6 @@
 #include "dlg_graph.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -27,6 +28,7 @@
 #include "graph_wnd.h"
 #include "picture_file.h"
 #include "prompt_service.h"
+#include "whole_field_width.h"
 #include "windows_1250.h"
 
 namespace {
@@ -42,6 +44,7 @@ struct RangeField {
 };
 constexpr RangeField kRangeFields[] = {
     {1000, "Xmin", 1001}, {1005, "Xmax:", 1002}, {1006, "Ymin:", 1003}, {1007, "Ymax", 1004}};
+constexpr int kRangeFieldWidth = 90;  // pixels, the least
 
 struct Button {
     int id;
@@ -98,7 +101,7 @@ void CDlgGraph::BuildControls() {
         SetControlId(*label, kRangeFields[row].labelId);
         auto* edit = new QLineEdit(this);
         SetControlId(*edit, kRangeFields[row].editId);
-        edit->setFixedWidth(90);
+        edit->setFixedWidth(kRangeFieldWidth);
         ranges->addWidget(label, row, 0);
         ranges->addWidget(edit, row, 1);
     }
@@ -277,6 +280,13 @@ void CDlgGraph::OnGraphRange() {
     plot_->GetStoredRange(xmin_, xmax_, ymin_, ymax_);
     const float values[] = {xmin_, xmax_, ymin_, ymax_};
     for (int i = 0; i < 4; ++i) RangeEdit(kRangeFields[i].editId).setText(QString::asprintf("%g", values[i]));
+    FitRangeFields();
+}
+
+void CDlgGraph::FitRangeFields() {
+    int width = kRangeFieldWidth;
+    for (const RangeField& field : kRangeFields) width = std::max(width, FieldWidthToShowWhole(RangeEdit(field.editId)));
+    for (const RangeField& field : kRangeFields) RangeEdit(field.editId).setFixedWidth(width);
 }
 
 void CDlgGraph::OnSetRange() {

@@ -83,6 +83,9 @@ private:
     // forgets a manager that no longer holds it.
     void LeaveManager();
     QLineEdit& RangeEdit(int id) const;
+    // The four range fields share one width: their least one, or that of
+    // the widest value they show in the font in use.
+    void FitRangeFields();
 
     CReferenceManager* manager_ = nullptr;
     int entry_ = -1;

@@ -5,9 +5,7 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QStyle>
-#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
@@ -46,21 +44,4 @@ int ColumnWidthToShowWhole(const QTableView& table, int column, std::span<const 
     const QFontMetricsF metrics(table.font());
     for (const QString& text : texts) width = std::max(width, advance(metrics, text) + cellInset);
     return width;
-}
-
-int FieldWidthToShowWhole(const QLineEdit& field) {
-    // A line edit keeps two pixels free each side of its text.
-    constexpr int kLineEditTextMargin = 2;
-    QStyleOptionFrame option;
-    option.initFrom(&field);
-    option.lineWidth = field.hasFrame() ? field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
-    const QMargins text = field.textMargins();
-    const QMargins contents = field.contentsMargins();
-    // Rounded up, as for a cell: the field lays its text out in fractions
-    // of a pixel.
-    const int advance = static_cast<int>(std::ceil(QFontMetricsF(field.font()).horizontalAdvance(field.text())));
-    const QSize textSize(advance + 2 * kLineEditTextMargin + text.left() + text.right() + contents.left() +
-                             contents.right(),
-                         field.fontMetrics().height());
-    return field.style()->sizeFromContents(QStyle::CT_LineEdit, &option, textSize, &field).width();
 }

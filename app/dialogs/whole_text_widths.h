@@ -4,7 +4,8 @@
 
 #include <QString>
 
-class QLineEdit;
+#include "whole_field_width.h"
+
 class QTableView;
 
 // Widths, in pixels, that show texts whole in the fonts their controls draw
@@ -19,6 +20,3 @@ int StandardCellInset(const QTableView& table, bool checkBoxes = false);
 // The width of `column` that shows its heading and the given texts whole, a
 // cell leaving `cellInset` pixels around its text.
 int ColumnWidthToShowWhole(const QTableView& table, int column, std::span<const QString> texts, int cellInset);
-
-// The width of a one-line field that shows its text whole.
-int FieldWidthToShowWhole(const QLineEdit& field);

@@ -202,7 +202,8 @@ void BusPropertiesDlg::DoDataExchange(DataExchange& exchange) {
     ExactNumber(exchange, *angleField_, angle_, FieldRange<double>{-180, 180}, RangeCheck::WhenTyped);
     ExactNumber(exchange, *desiredField_, desiredVoltage_, FieldRange<double>{0, 9999999999999});
     ExactNumber(exchange, *nominalField_, nominalVoltage_, FieldRange<double>{0.1, 9999999});
-    ExactNumber(exchange, *minField_, minVoltage_);
+    // A network equivalent keeps its hidden, never typed -999999999999.
+    ExactNumber(exchange, *minField_, minVoltage_, FieldRange<double>{0, 9999999999999}, RangeCheck::WhenTyped);
     ExactNumber(exchange, *maxField_, maxVoltage_);
     exchange.Integer(*shareField_, share_, FieldRange<int>{0, 100});
     exchange.ComboIndex(*controlledList_, controlledBus_);

@@ -128,7 +128,9 @@ void CDlgVarCondenserProperties::ArrangeControls() {
 void CDlgVarCondenserProperties::DoDataExchange(DataExchange& exchange) {
     exchange.Integer(*positionField_, position_);
     ExactNumber(exchange, *generatedField_, generated_);
-    ExactNumber(exchange, *valueAtZeroField_, valueAtZero_, FieldRange<double>{1e-6, 99999999});
+    // A new bank holds 0 Mvar at position 0: only a typed value is held
+    // to the range.
+    ExactNumber(exchange, *valueAtZeroField_, valueAtZero_, FieldRange<double>{1e-6, 99999999}, RangeCheck::WhenTyped);
     exchange.Check(*showCheck_, show_);
 }
 

@@ -51,7 +51,14 @@ void GeneratorPropertiesDlg::DoDataExchange(DataExchange& exchange) {
     exchange.Check(*showCheck_, show_);
 }
 
-bool GeneratorPropertiesDlg::Validate() { return RequireOrdered(*qMinField_, qMin_, *qMaxField_, qMax_, true); }
+bool GeneratorPropertiesDlg::Validate() {
+    if (!RequireOrdered(*qMinField_, qMin_, *qMaxField_, qMax_, true)) return false;
+    if (!RequireOrdered(*pMinField_, pMin_, *pMaxField_, pMax_, true)) return false;
+    // A solve may leave a slack's Pg above Pgmax: only what is typed into
+    // either field is held against the other.
+    if (!FieldChanged(*pField_) && !FieldChanged(*pMaxField_)) return true;
+    return RequireOrdered(*pField_, p_, *pMaxField_, pMax_, true);
+}
 
 bool GeneratorPropertiesDlg::WriteBack() {
     ElementArrays& values = Arrays();

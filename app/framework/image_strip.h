@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QIcon>
+#include <QPalette>
 #include <QString>
 
 // A row of equal square images drawn side by side in one picture (the tool
@@ -10,6 +11,13 @@
 // is as wide as the picture is high. A picture that cannot be read gives
 // no icons.
 std::vector<QIcon> LoadImageStrip(const QString& path);
+// The same for the pictures of a tool bar, drawn in dark grey ink on white
+// paper for a light ground, so that they read on the palette's button
+// colour: where the ink would not, the greys from ink to paper are drawn
+// from the palette's button text to its button colour instead, and a
+// coloured part too dark for the ground is lightened towards the text.
+// Where the ink reads, the pictures are drawn as they are.
+std::vector<QIcon> LoadImageStrip(const QString& path, const QPalette& palette);
 
 // The program's own pictures.
 namespace ShellImages {

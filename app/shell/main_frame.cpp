@@ -2,6 +2,8 @@
 #include "profile.h"
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -107,6 +109,7 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     CreateMenus();
     CreateStandardBar();
     CreateToolsBar();
+    ShowBarPictures();
     CreateStatusBar();
     CreateMessageWindows(services);
     connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this] {
@@ -238,10 +241,9 @@ void CMainFrame::CreateMenus() {
            {Command::HelpContent, Command::HelpIndex, Command::HelpSearch, 0, Command::AppAbout});
 }
 
-QAction* CMainFrame::ButtonAction(const ToolBarButton& button, const QIcon& icon, bool checkable) {
+QAction* CMainFrame::ButtonAction(const ToolBarButton& button, bool checkable) {
     QAction* action = commands_.Find(button.command);
     if (action == nullptr) action = commands_.Add(button.command, button.toolTip, {}, checkable);
-    action->setIcon(icon);
     action->setToolTip(button.toolTip);
     action->setStatusTip(button.statusTip != nullptr ? button.statusTip : button.toolTip);
     // The button's tip describes what it would do; once done, the bar is
@@ -256,16 +258,12 @@ void CMainFrame::CreateStandardBar() {
     standardBar_->setMovable(true);
     standardBar_->setFloatable(true);
     standardBar_->setAllowedAreas(Qt::AllToolBarAreas);
-    const std::vector<QIcon> icons = LoadImageStrip(ShellImages::kStandardBar);
-    size_t picture = 0;
     for (const ToolBarButton& button : StandardBarButtons()) {
         if (button.command == 0) {
             standardBar_->addSeparator();
             continue;
         }
-        QIcon icon = picture < icons.size() ? icons[picture] : QIcon();
-        ++picture;
-        QAction* action = ButtonAction(button, icon, false);
+        QAction* action = ButtonAction(button, false);
         // A checked menu item shows its check mark, not the button's picture.
         if (action->isCheckable()) action->setIconVisibleInMenu(false);
         standardBar_->addAction(action);
@@ -276,17 +274,32 @@ void CMainFrame::CreateToolsBar() {
     toolsBar_ = new CColumnToolBar(this);
     toolsBar_->setWindowTitle("Tools");
     toolsBar_->SetColumns(kToolsColumns);
-    const std::vector<QIcon> icons = LoadImageStrip(ShellImages::kToolsPalette);
-    size_t picture = 0;
-    for (const ToolBarButton& button : ToolsPaletteButtons()) {
-        QIcon icon = picture < icons.size() ? icons[picture] : QIcon();
-        ++picture;
-        toolsBar_->AddButton(ButtonAction(button, icon, true));
-    }
+    for (const ToolBarButton& button : ToolsPaletteButtons()) toolsBar_->AddButton(ButtonAction(button, true));
     // Floating at the screen's left, an eighth of its height down.
     const int screenHeight = screen() != nullptr ? screen()->geometry().height() : 0;
     toolsBar_->move(kToolsLeft, screenHeight / 8);
     toolsBar_->show();
+}
+
+void CMainFrame::ShowBarPictures() {
+    const auto show = [this](std::span<const ToolBarButton> buttons, const char* pictures) {
+        const std::vector<QIcon> icons = LoadImageStrip(pictures, palette());
+        size_t picture = 0;
+        for (const ToolBarButton& button : buttons) {
+            if (button.command == 0) continue;
+            QAction* action = commands_.Find(button.command);
+            if (action != nullptr) action->setIcon(picture < icons.size() ? icons[picture] : QIcon());
+            ++picture;
+        }
+    };
+    show(StandardBarButtons(), ShellImages::kStandardBar);
+    show(ToolsPaletteButtons(), ShellImages::kToolsPalette);
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A desktop switched to a dark scheme, or back.
+    if (event->type() == QEvent::PaletteChange) ShowBarPictures();
 }
 
 void CMainFrame::CreateStatusBar() {

@@ -19,7 +19,6 @@ class CView;
 class Profile;
 class PromptService;
 class QMdiArea;
-class QIcon;
 class QMenu;
 class QToolBar;
 class RemoteSolverLink;
@@ -75,6 +74,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void CreateCommands();
@@ -87,8 +87,11 @@ private:
     // Shows a hidden window, hides a shown one; checked while it is shown.
     void AddShowCommand(int id, CDialogResizer& window);
     // The registry's action of the button's command, made when it has none,
-    // with the button's tips and picture.
-    QAction* ButtonAction(const ToolBarButton& button, const QIcon& icon, bool checkable);
+    // with the button's tips.
+    QAction* ButtonAction(const ToolBarButton& button, bool checkable);
+    // Gives each button of the two bars its picture, drawn to read on the
+    // palette's button colour.
+    void ShowBarPictures();
     std::vector<CCmdTarget*> Road() const;
     void OnWindowNew();
     // Remote > Connect: the connection itself is the link's.

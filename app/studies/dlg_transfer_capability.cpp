@@ -108,8 +108,7 @@ void CDlgTransferCapability::OnInitDialog() {
     stepSpin_->SetBuddy(step_);
     stepSpin_->SetRange(1, 1000);
     ListBuses();
-    if (source_->count() > 0) source_->setCurrentIndex(0);
-    if (destination_->count() > 0) destination_->setCurrentIndex(destination_->count() > 1 ? 1 : 0);
+    SelectFirstAcceptedPair();
     UpdateData(false);
     // A number wider than the field's least width in the font in use widens it.
     for (QLineEdit* field : {step_, stop_}) {
@@ -132,6 +131,23 @@ void CDlgTransferCapability::ListBuses() {
             combo->setItemData(AddSorted(*combo, name), record.key);
         if (record.kind == kSlackKind) slackKeys_.insert(record.key);
     }
+}
+
+void CDlgTransferCapability::SelectFirstAcceptedPair() {
+    const int count = source_->count();
+    if (count == 0) return;
+    auto acceptedFrom = [&](int first) {
+        for (int item = first; item < count; ++item) {
+            if (!slackKeys_.contains(source_->itemData(item).toInt())) return item;
+        }
+        return -1;
+    };
+    // Without a bus OK takes, the first items stand, for OK to say why.
+    const int source = std::max(acceptedFrom(0), 0);
+    int destination = acceptedFrom(source + 1);
+    if (destination < 0) destination = count == 1 ? 0 : (source == 0 ? 1 : 0);
+    source_->setCurrentIndex(source);
+    destination_->setCurrentIndex(destination);
 }
 
 void CDlgTransferCapability::EnableStop() {

@@ -43,6 +43,9 @@ protected:
 private:
     // Lists every bus record under its name, its key as the item's data.
     void ListBuses();
+    // The source is the first bus in the lists' order that OK takes (not a
+    // slack), the destination the next such bus.
+    void SelectFirstAcceptedPair();
     // The stop value and its arrows follow the check.
     void EnableStop();
 

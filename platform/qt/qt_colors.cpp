@@ -72,9 +72,6 @@ ColorRef GetSysColor(SystemColor color) { return ToColorRef(SystemQColor(color))
 
 namespace {
 
-// The least contrast at which text still reads, that of large text.
-constexpr double kReadableContrast = 3.0;
-
 // The light a colour gives off, 0 for black to 1 for white, from its
 // gamma-encoded sRGB channels.
 double RelativeLuminance(const QColor& color) {

@@ -56,6 +56,8 @@ ColorRef GetSysColor(SystemColor color);
 // luminances lightened by 0.05: 1 for one colour on itself, 21 for black
 // on white.
 double ContrastRatio(const QColor& a, const QColor& b);
+// The least contrast at which text still reads, that of large text.
+inline constexpr double kReadableContrast = 3.0;
 // Black or white, whichever reads better on `ground`.
 QColor TextColorOn(const QColor& ground);
 // `wanted` where it reads on `ground` (a contrast of 3 or more), else

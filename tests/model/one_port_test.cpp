@@ -117,4 +117,53 @@ TEST_F(OnePortTest, DeletingAOnePortOrItsBusUndoesTheConnection) {
     EXPECT_TRUE(load.HasFreeEnd());
 }
 
+// A label keeps its fixed decimals while the whole part is one a double
+// holds exactly; beyond, the exponent form keeps it a few characters long.
+TEST_F(OnePortTest, LabelsOfHugeValuesTakeTheExponentForm) {
+    Generator& generator = PlaceOnePort<Generator>(*model, {105, 110}, 0);
+    Load& load = PlaceOnePort<Load>(*model, {105, 120});
+    Capacitor& capacitor = PlaceOnePort<Capacitor>(*model, {105, 130});
+    Shunt& shunt = PlaceOnePort<Shunt>(*model, {105, 135});
+    SetBusVoltage(1.0);
+    struct Case {
+        double value;
+        const char *generatorLabel, *remoteGeneratorLabel, *loadLabel, *capacitorLabel, *shuntLabel;
+    };
+    const Case cases[] = {
+        {123.456, "Sg=123.46/-2.00", "123.456/-2.000", "Sl=123.46/-2.00", "Qc=123.46", "Ssh=123.46/-2.00"},
+        {999999999999999.0, "Sg=999999999999999.00/-2.00", "999999999999999.000/-2.000",
+         "Sl=999999999999999.00/-2.00", "Qc=999999999999999.00", "Ssh=999999999999999.00/-2.00"},
+        {1e300, "Sg=1.00e+300/-2.00", "1.000e+300/-2.000", "Sl=1.00e+300/-2.00", "Qc=1.00e+300",
+         "Ssh=1.00e+300/-2.00"},
+        {-1e15, "Sg=-1.00e+15/-2.00", "-1.000e+15/-2.000", "Sl=-1.00e+15/-2.00", "Qc=-1.00e+15",
+         "Ssh=-1.00e+15/-2.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        generator.GetValues()[Generator::kP] = c.value;
+        generator.GetValues()[Generator::kQ] = -2;
+        model->SetRemote(false);
+        generator.UpdateResultLabel(nullptr);
+        EXPECT_EQ(generator.GetLabel(0)->GetText(), c.generatorLabel);
+        model->SetRemote(true);
+        generator.UpdateResultLabel(nullptr);
+        EXPECT_EQ(generator.GetLabel(0)->GetText(), c.remoteGeneratorLabel);
+        model->SetRemote(false);
+
+        load.GetValues()[Load::kPConstantPower] = c.value;
+        load.GetValues()[Load::kQConstantPower] = -2;
+        load.UpdateResultLabel(nullptr);
+        EXPECT_EQ(load.GetLabel(0)->GetText(), c.loadLabel);
+
+        capacitor.GetValues()[Shunt::kQ] = c.value;
+        capacitor.UpdateResultLabel(nullptr);
+        EXPECT_EQ(capacitor.GetLabel(0)->GetText(), c.capacitorLabel);
+
+        shunt.GetValues()[Shunt::kP] = c.value;
+        shunt.GetValues()[Shunt::kQ] = -2;
+        shunt.UpdateResultLabel(nullptr);
+        EXPECT_EQ(shunt.GetLabel(0)->GetText(), c.shuntLabel);
+    }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "application_font.h"
 #include "clipboard_picture.h"
 #include "colour_combo.h"
 #include "control_id.h"
@@ -26,6 +27,7 @@
 #include "reference_manager.h"
 #include "scratch_folder.h"
 #include "scripted_prompt_service.h"
+#include "whole_field_width.h"
 
 namespace {
 
@@ -411,6 +413,33 @@ TEST_F(DlgGraphTest, ThePlotTakesWhatTheWindowGrowsBy) {
     graph->resize(100, 100);
     QCoreApplication::processEvents();
     EXPECT_EQ(graph->size(), initial - QSize(40, 40));
+}
+
+// Range values as long as "%g" makes them, at a desktop's usual font and a
+// large one: each field shows its value whole, the four as one column.
+TEST_F(DlgGraphTest, RangeFieldsAreAsWideAsTheValuesTheyShow) {
+    const std::string path = WriteFile("long_values.txt", "X Y\n-0.00012345678 -1234567\n0.140122 0.000123456\n");
+    for (int pointSize : {8, 14}) {
+        SCOPED_TRACE(testing::Message() << pointSize << " pt");
+        ApplicationFont font(pointSize);
+        CDlgGraph* graph = NewGraph();
+        graph->SetDataFile(path.c_str(), false, -1);
+        graph->SetXVariable("X");
+        graph->AddYVariable("Y");
+        graph->Create();
+        Render(*graph);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(RangeTexts(*graph), (QStringList{"-0.000123457", "0.140122", "-1.23457e+06", "0.000123456"}));
+        const int width = FindControl<QLineEdit>(*graph, 1001)->width();
+        EXPECT_GE(width, 90);
+        for (int id : {1001, 1002, 1003, 1004}) {
+            const QLineEdit& field = *FindControl<QLineEdit>(*graph, id);
+            EXPECT_LE(FieldWidthToShowWhole(field), field.width()) << field.text().toStdString();
+            EXPECT_EQ(field.width(), width) << id;
+        }
+        graph->Release();
+        SettleDeletions();
+    }
 }
 
 }  // namespace

@@ -163,11 +163,23 @@ TEST(BankDialog, AnEmptyTableStoresOnlyTheValueAtPositionZero) {
     EXPECT_EQ(f.bank->Steps(), (Steps{{0, 0.5}}));
 }
 
+// A new bank holds 0 Mvar at position 0, below what may be typed.
+TEST(BankDialog, ANewBanksDialogIsAcceptedUnchanged) {
+    for (int kind : {ElementType::VariableBank, ElementType::VariableReactorBank}) {
+        BankFixture f(kind, {{0, 0.0}});
+        EXPECT_TRUE(f.PressOk()) << kind;
+        EXPECT_TRUE(f.prompts.Messages().empty());
+        EXPECT_EQ(f.bank->Steps(), (Steps{{0, 0.0}}));
+    }
+}
+
 TEST(BankDialog, TheValueAtPositionZeroIsAPositiveMagnitude) {
     BankFixture f(ElementType::VariableBank, {{0, 0.0}});
     QLineEdit& value = Field(*f.dialog, Dlg::kValueAtZeroId);
-    EXPECT_FALSE(f.PressOk()) << "a new bank needs a value at position 0";
-    EXPECT_EQ(f.prompts.Messages().size(), 1u);
+    value.setText("0.0000001");
+    EXPECT_FALSE(f.PressOk()) << "a typed value at position 0 is held to the range";
+    ASSERT_EQ(f.prompts.Messages().size(), 1u);
+    EXPECT_EQ(f.prompts.Messages()[0].text, "Please enter a number between 1e-06 and 99999999.");
     value.setText("-5");
     QFocusEvent focusOut(QEvent::FocusOut);
     QCoreApplication::sendEvent(&value, &focusOut);

@@ -73,13 +73,16 @@ TEST(BusPropertiesDlg, LimitsMustEncloseTheDesiredVoltage) {
     struct Case {
         const char* min;
         const char* max;
-        bool accepted;
+        const char* refusal;  // null: accepted
     };
+    const char* const around = Dlg::kLimitsAroundDesired;
     const Case cases[] = {
-        {"110", "121", true},   // Vmin equal to V desired
-        {"99", "110", true},    // Vmax equal to V desired
-        {"110.5", "121", false},
-        {"99", "109.9", false},
+        {"110", "121", nullptr},  // Vmin equal to V desired
+        {"99", "110", nullptr},   // Vmax equal to V desired
+        {"0", "121", nullptr},
+        {"110.5", "121", around},
+        {"99", "109.9", around},
+        {"-1", "121", "Please enter a number between 0 and 9999999999999."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.min) + " .. " + c.max);
@@ -92,13 +95,13 @@ TEST(BusPropertiesDlg, LimitsMustEncloseTheDesiredVoltage) {
         Type(dialog, Dlg::kMinVoltageId, c.min);
         Type(dialog, Dlg::kMaxVoltageId, c.max);
         dialog.accept();
-        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
-        if (c.accepted) {
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.refusal == nullptr);
+        if (c.refusal == nullptr) {
             EXPECT_DOUBLE_EQ(bus.values[5], std::stod(c.min) / 110);
             EXPECT_DOUBLE_EQ(bus.values[6], std::stod(c.max) / 110);
             EXPECT_EQ(bus.name, "Renamed");
         } else {
-            EXPECT_EQ(run.Messages(), std::vector<QString>{QString::fromLatin1(Dlg::kLimitsAroundDesired)});
+            EXPECT_EQ(run.Messages(), std::vector<QString>{QString::fromLatin1(c.refusal)});
             EXPECT_EQ(bus.values, before);
             EXPECT_EQ(bus.name, "B1");
             EXPECT_TRUE(bus.calls.empty());

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "compensator_dialogs.h"
 #include "dialog_element.h"
@@ -195,6 +197,47 @@ TEST(OnePortDialogs, ReactiveLimitsOutOfOrderAreRefusedAtOk) {
         EXPECT_EQ(dialog->RefusedField(), &Field(*dialog, GeneratorPropertiesDlg::kQMinId));
         EXPECT_EQ(element.values, before);
         EXPECT_TRUE(element.calls.empty());
+    }
+}
+
+// Pg 100 within 10 .. 300: a minimum above its maximum, or Pg typed above
+// Pgmax, is refused naming both fields; a solved Pg above Pgmax that the
+// user leaves alone is not.
+TEST(OnePortDialogs, ActiveLimitsOutOfOrderAreRefusedNamingBothFields) {
+    struct Case {
+        double solvedP;
+        std::vector<std::pair<int, const char*>> typed;
+        const char* refusal;  // null: accepted
+        int refusedId;
+    };
+    using G = GeneratorPropertiesDlg;
+    const char* const minAbove = "Pgmin[MW.] must not be above Pgmax[MW].";
+    const char* const pAbove = "Pg [MW] must not be above Pgmax[MW].";
+    const Case cases[] = {
+        {100, {{G::kPMinId, "301"}}, minAbove, G::kPMinId},
+        {100, {{G::kPMinId, "300"}}, nullptr, 0},
+        {100, {{G::kPId, "300.5"}}, pAbove, G::kPId},
+        {100, {{G::kPMaxId, "99"}}, pAbove, G::kPId},
+        {100, {{G::kPId, "300"}}, nullptr, 0},
+        {400, {}, nullptr, 0},
+        {400, {{G::kPMaxId, "350"}}, pAbove, G::kPId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.solvedP << " with " << c.typed.size() << " typed");
+        DialogElement generator = Generator(c.solvedP);
+        const std::vector<double> before = generator.values;
+        Opened<GeneratorPropertiesDlg> opened(generator);
+        for (const auto& [id, text] : c.typed) Type(opened.dialog, id, text);
+        EXPECT_EQ(opened.Accept(), c.refusal == nullptr);
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(opened.prompts.Messages().empty());
+            continue;
+        }
+        ASSERT_EQ(opened.prompts.Messages().size(), 1u);
+        EXPECT_EQ(opened.prompts.Messages()[0].text, c.refusal);
+        EXPECT_EQ(opened.dialog.RefusedField(), &Field(opened.dialog, c.refusedId));
+        EXPECT_EQ(generator.values, before);
+        EXPECT_TRUE(generator.calls.empty());
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,13 +14,16 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 #include <QWindow>
 
 #include "color_list_box.h"
 #include "column_tool_bar.h"
 #include "command_ids.h"
+#include "dark_palette.h"
 #include "dlg_messages.h"
+#include "image_strip.h"
 #include "message_list.h"
 #include "shell_fixture.h"
 #include "window_list_menu.h"
@@ -74,6 +80,61 @@ TEST_F(MainFrame, HasTheStandardBarTheStatusBarAndAFloatingTwoColumnPalette) {
     EXPECT_TRUE(editMode->isCheckable());
     EXPECT_TRUE(standard.actions().contains(editMode));
     EXPECT_TRUE(standard.actions().contains(Frame().Commands().Find(Command::SolveProblem)));
+}
+
+// The pixels of a bar's picture, drawn enabled on the bar's button colour,
+// that stand out from that colour as much as text must.
+int ReadablePixels(const QIcon& icon, const QColor& ground) {
+    QImage shown(16, 16, QImage::Format_ARGB32);
+    shown.fill(ground);
+    {
+        QPainter painter(&shown);
+        painter.drawPixmap(0, 0, icon.pixmap(16, QIcon::Normal));
+    }
+    int readable = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) readable += ContrastRatio(shown.pixelColor(x, y), ground) >= kReadableContrast;
+    }
+    return readable;
+}
+
+// The bars' pictures are drawn in dark ink for a light ground: on a dark
+// palette each still shows a stroke's worth of pixels that read; once the
+// desktop is back on a light one they are as drawn.
+TEST_F(MainFrame, BarPicturesReadOnADarkPaletteAndStayAsDrawnOnALightOne) {
+    // A 16-pixel stroke across the picture, at the least.
+    constexpr int kLeastReadable = 16;
+    std::vector<QAction*> standardButtons;
+    std::vector<QAction*> tools;
+    {
+        ScopedApplicationPalette dark(DarkPalette());
+        ASSERT_TRUE(Start());
+        for (QAction* action : Frame().StandardBar().actions()) {
+            if (!action->isSeparator()) standardButtons.push_back(action);
+        }
+        tools = PaletteActions(Frame().ToolsBar());
+        ASSERT_EQ(standardButtons.size(), 9u);
+        ASSERT_EQ(tools.size(), 29u);
+        const QColor ground = Frame().ToolsBar().palette().color(QPalette::Button);
+        for (const std::vector<QAction*>* bar : {&standardButtons, &tools}) {
+            for (QAction* button : *bar) {
+                EXPECT_GE(ReadablePixels(button->icon(), ground), kLeastReadable) << button->toolTip().toStdString();
+            }
+        }
+    }
+    // The desktop's light palette back: the windows learn of it from the
+    // event loop.
+    QCoreApplication::processEvents();
+    const std::pair<const char*, const std::vector<QAction*>*> bars[] = {{ShellImages::kStandardBar, &standardButtons},
+                                                                         {ShellImages::kToolsPalette, &tools}};
+    for (const auto& [pictures, buttons] : bars) {
+        const std::vector<QIcon> drawn = LoadImageStrip(pictures);
+        ASSERT_EQ(drawn.size(), buttons->size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            EXPECT_EQ((*buttons)[i]->icon().pixmap(16).toImage(), drawn[i].pixmap(16).toImage())
+                << (*buttons)[i]->toolTip().toStdString();
+        }
+    }
 }
 
 TEST_F(MainFrame, AButtonsTipGoesOnceItsCommandRanThoughThePointerStays) {

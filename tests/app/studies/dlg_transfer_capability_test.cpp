@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -56,8 +60,9 @@ TEST_F(TransferCapabilityTest, ListsGroupsAndBusesSortedWithKeysAndStartsOnTheDe
         EXPECT_EQ(combo.itemData(1).toInt(), 0x301);
         EXPECT_EQ(combo.itemData(3).toInt(), 25);
     }
-    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kSourceId).currentIndex(), 0);
-    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kDestinationId).currentIndex(), 1);
+    // "A", the slack, which OK refuses, is passed over.
+    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kSourceId).currentIndex(), 1);
+    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kDestinationId).currentIndex(), 2);
     EXPECT_EQ(Find<QLineEdit>(*dialog, CDlgTransferCapability::kStepId).text(), "10");
     EXPECT_EQ(Find<QLineEdit>(*dialog, CDlgTransferCapability::kStopId).text(), "50");
     EXPECT_FALSE(Find<QCheckBox>(*dialog, CDlgTransferCapability::kStopEnabledId).isChecked());
@@ -162,6 +167,31 @@ TEST_F(TransferCapabilityTest, OkRefusesTheSlackAsSourceOrDestinationNamingIt) {
         EXPECT_NE(dialog->result(), QDialog::Accepted);
         ASSERT_EQ(prompts.Messages().size(), 1u);
         EXPECT_EQ(prompts.Messages()[0].text, "The slack bus A cannot be the source or the destination of a transfer!");
+    }
+}
+
+TEST_F(TransferCapabilityTest, OpensOnTheFirstPairOkTakesOrLeavesOkToSayWhyThereIsNone) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> buses;  // name and record kind (0: slack)
+        const char* source;
+        const char* destination;
+    };
+    const Case cases[] = {
+        {"slack first and last", {{"A", 0}, {"B", 1}, {"C", 0}, {"D", 2}}, "B", "D"},
+        {"no slack", {{"B", 1}, {"A", 1}}, "A", "B"},
+        {"one bus besides the slack", {{"A", 0}, {"B", 1}}, "B", "A"},
+        {"the slack alone", {{"A", 0}}, "A", "A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoggingRecordCursor buses;
+        int key = 1;
+        for (const auto& [name, kind] : c.buses) buses.AddBus(key++ << 8 | 1, kind, name);
+        CDlgTransferCapability dialog(prompts, buses);
+        dialog.SetUp();
+        EXPECT_EQ(Find<QComboBox>(dialog, CDlgTransferCapability::kSourceId).currentText(), c.source);
+        EXPECT_EQ(Find<QComboBox>(dialog, CDlgTransferCapability::kDestinationId).currentText(), c.destination);
     }
 }
 

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <QComboBox>
 #include <QFile>
 #include <QProcess>
 
 #include "bus.h"
 #include "command_ids.h"
+#include "control_id.h"
+#include "dlg_transfer_capability.h"
 #include "finans_view.h"
 #include "power_system.h"
 #include "solver_interface.h"
@@ -222,6 +225,20 @@ TEST_F(Ieee14Studies, ThePVCurvesNoseIsTheCommandLineContinuations) {
         ASSERT_NE(at, command.names.end()) << curve.names[c];
         EXPECT_NEAR(curve.rows[0][c], command.rows[0][at - command.names.begin()], 1e-4) << curve.names[c];
     }
+}
+
+// F7 on the sample opens on buses its own OK takes: the first in the
+// lists' order, "Bus 1", is the slack.
+TEST_F(Ieee14Studies, TransferCapabilityOpensOnAPairItsOkAccepts) {
+    OpenSample();
+    CDlgTransferCapability dialog(prompts, *model->GetRecordCursor());
+    dialog.SetUp();
+    EXPECT_EQ(FindControl<QComboBox>(dialog, CDlgTransferCapability::kSourceId)->currentText(), "Bus 10");
+    EXPECT_EQ(FindControl<QComboBox>(dialog, CDlgTransferCapability::kDestinationId)->currentText(), "Bus 11");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.Messages().empty());
+    EXPECT_EQ(dialog.Choice().sourceName, "Bus 10");
 }
 
 }  // namespace
