@@ -86,6 +86,14 @@ FieldValue ColumnValue(sqlite3_stmt* statement, int column) {
     }
 }
 
+// The bytes a column's value holds beyond its FieldValue: those of its text
+// or blob, as SQLite has them before they are copied.
+std::size_t PayloadBytes(sqlite3_stmt* statement, int column) {
+    const int type = sqlite3_column_type(statement, column);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) return 0;
+    return static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+}
+
 // The authorizer of a stored query's preparation: the file may come from
 // anywhere, so its queries may read tables and call the functions of plain
 // SQL, and nothing else: no writes, no attaching, no pragmas, no functions
@@ -163,6 +171,7 @@ bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<F
         result.rows.columns.emplace_back(name ? name : "");
     }
     StepBudget budget(connection);
+    std::size_t keptBytes = 0;
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_DONE) break;
@@ -183,7 +192,19 @@ bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<F
         }
         auto& row = result.rows.rows.emplace_back();
         row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(statement.get(), c));
+        keptBytes += sizeof row + static_cast<std::size_t>(columns) * sizeof(FieldValue);
+        for (int c = 0; c < columns; ++c) {
+            keptBytes += PayloadBytes(statement.get(), c);
+            if (keptBytes > kMostBytesKept) {
+                error = DatabaseError::Raised(
+                    SQLITE_TOOBIG, "the statement answers more than " + std::to_string(kMostBytesKept) +
+                                       " bytes, at row " + std::to_string(result.rows.rows.size()) + ", column " +
+                                       result.rows.columns[static_cast<std::size_t>(c)]);
+                result.rows.rows = {};
+                return false;
+            }
+            row.push_back(ColumnValue(statement.get(), c));
+        }
     }
     // A read leaves the count of the last write standing: it changed nothing.
     result.changes = sqlite3_stmt_readonly(statement.get()) ? 0 : sqlite3_changes(connection);

@@ -12,6 +12,7 @@
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "control_id.h"
+#include "database_failure_report.h"
 #include "db_combo.h"
 #include "report_interface.h"
 #include "results_cases.h"

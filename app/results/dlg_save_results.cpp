@@ -14,6 +14,7 @@
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "control_id.h"
+#include "database_failure_report.h"
 #include "db_combo.h"
 #include "results_cases.h"
 #include "wait_cursor.h"
