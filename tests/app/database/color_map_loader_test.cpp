@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +11,7 @@
 #include "ado_recordset.h"
 #include "color_map.h"
 #include "fresh_results_database.h"
+#include "garbled_database.h"
 #include "peak_memory.h"
 #include "recording_message_sink.h"
 #include "recording_prompt.h"
@@ -88,19 +87,6 @@ TEST_F(LoadColorMapsOnResults, RepeatedThresholdKeepsTheFirstColour) {
     // a null reads as 0, and channels outside 0..255 are clamped rather than
     // spilt into the next one.
     EXPECT_EQ(EntriesOf(*loading_), (Entries{{0.0, 0x0000FF}, {static_cast<double>(0.7f), 0x030201}, {2.0, 0}}));
-}
-
-// Every page after the first (the schema's) overwritten with bytes that
-// mean nothing; the file still opens.
-void GarblePagesAfterTheFirst(const std::filesystem::path& path) {
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(4096);
-    const auto size = std::filesystem::file_size(path);
-    std::uint32_t noise = 12345;
-    for (auto at = 4096u; at < size; ++at) {
-        noise = noise * 1664525u + 1013904223u;
-        file.put(static_cast<char>(noise >> 24));
-    }
 }
 
 TEST_F(LoadColorMapsOnResults, TableThatCannotBeReadStopsTheTablesAfterItAndSaysWhy) {
