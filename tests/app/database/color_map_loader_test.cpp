@@ -42,7 +42,7 @@ protected:
 
     // The first line of the only message, which is what the message window shows.
     std::string FirstLineOfTheMessage() const {
-        if (messages_.messages.size() != 1) return "(" + std::to_string(messages_.messages.size()) + " messages)";
+        if (messages_.messages.size() != 1) return std::to_string(messages_.messages.size()) + " messages";
         const std::string& text = messages_.messages[0].text;
         return text.substr(0, text.find('\n'));
     }
