@@ -75,6 +75,8 @@ TEST_F(BoundedStatements, AnAnswerOfMoreBytesThanTheBoundFailsKeepingNone) {
          "the statement answers more than 67108864 bytes, at row 4, column Name"},
         // The values beside the ones asked for are never made.
         {"SELECT x FROM Wide", RecordsetSource::Query, nullptr},
+        // Under the bound, but more than SQLite may take of the heap to make it.
+        {"SELECT zeroblob(40000000) AS Big", RecordsetSource::Query, "out of memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
