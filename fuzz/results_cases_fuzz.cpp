@@ -2,7 +2,8 @@
 // the save and compare dialogs do: save a small network (its system looked
 // up and numbered from the file's rows, in a transaction), then compare two
 // stored cases into a report. Every step may fail; a crash, a hang, a leak
-// or a large allocation is a finding. The seed holds two comparable cases.
+// or a large allocation is a finding. Failures are reported as the dialogs
+// report them. The seed holds two comparable cases.
 
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "ado_database.h"
+#include "database_failure_report.h"
+#include "message_sink.h"
 #include "memory_record_cursor.h"
 #include "report_interface.h"
 #include "results_cases.h"
@@ -26,6 +29,13 @@ public:
     Size TextExtent(const LogFont&, std::string_view text) override {
         return {6 * static_cast<int>(text.size()), 12};
     }
+};
+
+class SilentMessages final : public IMessageSink {
+public:
+    void AddMessage(int, const char*) override {}
+    void SetEnabled(int) override {}
+    int IsEnabled() override { return 1; }
 };
 
 }  // namespace
@@ -43,13 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         network.AddBus(1, 0, "North").voltageCopy = 1.02;
         network.AddBus(2, 1, "South").voltageCopy = 0.98;
         network.AddBranch(0, 1, 2, 0.01, 0.1);
-        SaveResultCase(database, "fuzz.pf", "O'Brien", network);
+        SilentMessages messages;
+        if (auto failure = SaveResultCase(database, "fuzz.pf", "O'Brien", network))
+            ReportDatabaseFailure(database, &messages, *failure);
 
         CellMeasurer display;
         std::string failure;
         IDBReport* report = CompareResultCases(database, {1, 1, "one"}, {1, 2, "two"},
                                                [&] { return createReport(display); }, failure);
-        if (report) report->Release();
+        if (report)
+            report->Release();
+        else
+            ReportDatabaseFailure(database, &messages, failure);
     }
     database.Close();
     std::filesystem::remove(path);

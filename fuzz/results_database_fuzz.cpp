@@ -21,6 +21,7 @@
 #include "color_map.h"
 #include "color_map_loader.h"
 #include "database_transaction.h"
+#include "message_sink.h"
 #include "prompt.h"
 
 namespace {
@@ -30,6 +31,13 @@ public:
     PromptAnswer MessageBox(std::string_view, std::string_view, PromptIcon, PromptButtons) override {
         return PromptAnswer::Ok;
     }
+};
+
+class SilentMessages final : public IMessageSink {
+public:
+    void AddMessage(int, const char*) override {}
+    void SetEnabled(int) override {}
+    int IsEnabled() override { return 1; }
 };
 
 // Reads every named column of every row in the three forms.
@@ -71,9 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     database.SetConnectionTimeout(1);
     if (database.Open(path.string())) {
         SilentPrompt prompt;
+        SilentMessages messages;
         ColorMap nominalVoltage, busVoltage, loading;
         LoadColorMaps(database, {.nominalVoltage = nominalVoltage, .busVoltage = busVoltage, .loading = loading},
-                      prompt);
+                      prompt, &messages);
 
         CADOParameter name(ParameterType::Text, 50, ParameterDirection::Input, "");
         name.SetValue("O'Brien.pf");

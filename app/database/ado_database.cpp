@@ -87,12 +87,8 @@ bool CADODataBase::RunControl(const char* sql) {
 bool CADODataBase::Fail(const DatabaseError& error) {
     lastErrorCode_ = error.code;
     lastError_ = "Connection String = " + connectionString_ + "\n" + ErrorText("CADODataBase", error);
-    NoteFailure(lastErrorCode_, lastError_);
+    NoteFailure(error, lastError_);
     return false;
-}
-
-std::string CADODataBase::LastFailureMeaning() const {
-    return failureCode_ != 0 ? sqlite3_errstr(failureCode_) : "";
 }
 
 bool CADODataBase::LastFailureWasBusy() const {

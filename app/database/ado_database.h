@@ -44,19 +44,23 @@ public:
     void SetConnectionTimeout(int seconds) { timeoutSeconds_ = seconds; }
 
     // The error text of the latest failure of any operation on this
-    // connection, its record sets' included, with its SQLite code: what a
-    // caller shows the user beside its own message. Cleared by ClearFailure.
-    void NoteFailure(int code, const std::string& text) {
-        failureCode_ = code;
+    // connection, its record sets' included, with its SQLite code and
+    // reason: what a caller shows the user beside its own message. Cleared
+    // by ClearFailure.
+    void NoteFailure(const DatabaseError& error, const std::string& text) {
+        failureCode_ = error.code;
+        failureReason_ = error.description;
         failure_ = text;
     }
-    void ClearFailure() { NoteFailure(0, {}); }
+    void ClearFailure() { NoteFailure({}, {}); }
     const std::string& LastFailure() const { return failure_; }
     // True when the latest failure was another connection's lock.
     bool LastFailureWasBusy() const;
-    // SQLite's short text for the latest failure's code ("database is
-    // locked", "database or disk is full", ...); empty while none.
-    std::string LastFailureMeaning() const;
+    // Why the latest failure failed, in SQLite's own words where SQLite
+    // found it ("file is not a database", "database disk image is
+    // malformed", "no such column: ...") or the access layer's (a bound
+    // passed); empty while none.
+    const std::string& LastFailureReason() const { return failureReason_; }
 
     std::string GetConnectionString() const { return connectionString_; }
     const std::string& GetLastError() const { return lastError_; }
@@ -78,5 +82,6 @@ private:
     int recordsAffected_ = 0;
     int timeoutSeconds_ = 0;
     std::string failure_;
+    std::string failureReason_;
     int failureCode_ = 0;
 };

@@ -50,14 +50,8 @@ bool CADORecordset::Open(std::string_view source, RecordsetSource kind) {
     switch (kind) {
         case RecordsetSource::Query:
             return Run(query_);
-        case RecordsetSource::Table: {
-            // A view of that name is no table: it could run any query.
-            bool isTable = false;
-            DatabaseError error;
-            if (!FindTable(database_ ? database_->Handle() : nullptr, query_, isTable, error)) return Fail(error);
-            if (!isTable) return Fail(DatabaseError::Raised(SQLITE_ERROR, "no such table: " + query_));
-            return Run("SELECT * FROM " + QuotedIdentifier(query_));
-        }
+        case RecordsetSource::Table:
+            return RunOnTable(query_, "*");
         case RecordsetSource::StoredProc: {
             std::string sql;
             DatabaseError error;
@@ -66,6 +60,26 @@ bool CADORecordset::Open(std::string_view source, RecordsetSource kind) {
         }
     }
     return Fail(DatabaseError::Raised(SQLITE_MISUSE, "unknown kind of source"));
+}
+
+bool CADORecordset::OpenColumns(std::string_view table, std::initializer_list<std::string_view> columns) {
+    Close();
+    // Each column qualified by its table: SQLite would read an unqualified
+    // name in double quotes that names no column as a text.
+    std::string list;
+    for (std::string_view column : columns)
+        list += (list.empty() ? "" : ", ") + QuotedIdentifier(table) + '.' + QuotedIdentifier(column);
+    query_ = "SELECT " + list + " FROM " + QuotedIdentifier(table);
+    return RunOnTable(std::string(table), list);
+}
+
+bool CADORecordset::RunOnTable(const std::string& table, const std::string& columns) {
+    // A view of that name is no table: it could run any query.
+    bool isTable = false;
+    DatabaseError error;
+    if (!FindTable(database_ ? database_->Handle() : nullptr, table, isTable, error)) return Fail(error);
+    if (!isTable) return Fail(DatabaseError::Raised(SQLITE_ERROR, "no such table: " + table));
+    return Run("SELECT " + columns + " FROM " + QuotedIdentifier(table));
 }
 
 bool CADORecordset::Run(const std::string& sql) {
@@ -162,6 +176,6 @@ bool CADORecordset::FillComboBox(IComboItems& box, std::string_view textField, c
 bool CADORecordset::Fail(const DatabaseError& error) {
     lastErrorCode_ = error.code;
     lastError_ = "Query = " + query_ + "\n" + ErrorText("CADORecordset", error);
-    if (database_) database_->NoteFailure(lastErrorCode_, lastError_);
+    if (database_) database_->NoteFailure(error, lastError_);
     return false;
 }

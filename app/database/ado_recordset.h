@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ public:
     bool Open(std::string_view source, RecordsetSource kind = RecordsetSource::Query);
     // The same on another database, when this record set was made without one.
     bool Open(CADODataBase* database, std::string_view source, RecordsetSource kind = RecordsetSource::Query);
+    // Closes, then reads only the named columns of every row of a table (a
+    // view of that name is refused as Open refuses it), so that other
+    // columns of any size are never read. The query text becomes the SQL run.
+    bool OpenColumns(std::string_view table, std::initializer_list<std::string_view> columns);
     // Closes, then takes the rows of a command run with its present parameter
     // values.
     bool Execute(CADOCommand* command);
@@ -70,6 +75,7 @@ public:
 
 private:
     bool Run(const std::string& sql);
+    bool RunOnTable(const std::string& table, const std::string& columns);
     const FieldValue* Field(std::string_view field);
     template <class T>
     bool ReadField(std::string_view field, std::optional<T> (*convert)(const FieldValue&), const char* refusal,

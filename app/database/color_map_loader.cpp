@@ -6,6 +6,7 @@
 #include "ado_database.h"
 #include "ado_recordset.h"
 #include "color_map.h"
+#include "database_failure_report.h"
 #include "prompt.h"
 
 namespace {
@@ -35,7 +36,8 @@ bool IsView(CADODataBase& database, const char* name) {
 
 }  // namespace
 
-ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt) {
+ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt,
+                           IMessageSink* messages) {
     const struct {
         const char* table;
         const char* thresholdColumn;
@@ -48,9 +50,11 @@ ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, 
     for (const auto& table : tables) {
         CADORecordset rows(&database);
         rows.SetRowLimit(kMostColorMapRows);
-        if (!rows.Open(table.table, RecordsetSource::Table) || !ReadTable(rows, table.thresholdColumn, table.map)) {
-            prompt.MessageBox("Cannot open " + std::string(table.table) + " table!", "Error", PromptIcon::Error,
-                              PromptButtons::Ok);
+        if (!rows.OpenColumns(table.table, {table.thresholdColumn, "RED", "GREEN", "BLUE"}) ||
+            !ReadTable(rows, table.thresholdColumn, table.map)) {
+            const std::string message = "Cannot open " + std::string(table.table) + " table!";
+            ReportDatabaseFailure(database, messages, message);
+            prompt.MessageBox(message, "Error", PromptIcon::Error, PromptButtons::Ok);
             return IsView(database, table.table) ? ColorMapLoad::NotATable : ColorMapLoad::TableUnreadable;
         }
     }

@@ -2,6 +2,7 @@
 
 class CADODataBase;
 class ColorMap;
+class IMessageSink;
 class IPrompt;
 
 // The three maps the program keeps, by what their value measures. Borrowed.
@@ -21,8 +22,12 @@ enum class ColorMapLoad { Read, TableUnreadable, NotATable };
 
 // Adds the rows of the NomVoltageColorMap, BusVoltageColorMap and
 // LoadingColorMap tables, in this order, to their maps, each row in table
-// order (so a repeated threshold keeps the colour of its first row). A table
-// that cannot be read (missing, a view, more than kMostColorMapRows rows)
-// shows "Cannot open <table> table!" and the tables after it are not read;
-// what was added before stays.
-ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt);
+// order (so a repeated threshold keeps the colour of its first row). Only
+// the threshold and the three colour columns are read. A table that cannot
+// be read (missing, a view, a column missing or holding no number, more
+// than kMostColorMapRows rows, damaged) shows "Cannot open <table> table!",
+// puts the reason into the message window (the sink may be null) and the
+// tables after it are not read; what was added before stays, and the
+// database stays open.
+ColorMapLoad LoadColorMaps(CADODataBase& database, const ColorMapTargets& maps, IPrompt& prompt,
+                           IMessageSink* messages);

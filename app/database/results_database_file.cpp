@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "ado_database.h"
+#include "database_failure_report.h"
 #include "message_sink.h"
 #include "prompt.h"
 #include "results_schema_sql.h"
@@ -72,7 +73,7 @@ bool OpenResultsDatabase(CADODataBase& database, const std::filesystem::path& pa
                    "Cannot create results database \"" + path.string() + "\": " + error);
     }
     if (database.Open(path.string())) return true;
-    Report(sink, IMessageSink::Failure, database.GetLastError());
+    ReportDatabaseFailure(database, sink, "Cannot open Results database \"" + path.string() + "\"!");
     // A lock outlasting the wait is another program's, not damage: the box
     // says so, and the file is left alone as a damaged one is.
     prompt.MessageBox(database.LastFailureWasBusy()

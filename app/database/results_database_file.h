@@ -16,7 +16,8 @@ bool CreateResultsDatabase(const std::filesystem::path& path, std::string& error
 // Opens the program's results database at start-up. A missing file is first
 // created (said at level 1 in the message window); a file that cannot be
 // made or opened shows "Cannot open Results database!" and its reason goes
-// to the message window at level 3, and the program runs on without it. A
+// to the message window at level 3, on the message's first line (see
+// ReportDatabaseFailure), and the program runs on without it. A
 // file another program keeps locked past the connection's wait says so.
 // The sink may be null.
 bool OpenResultsDatabase(CADODataBase& database, const std::filesystem::path& path, IMessageSink* sink,

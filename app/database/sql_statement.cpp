@@ -67,22 +67,40 @@ bool Bind(sqlite3* connection, sqlite3_stmt* statement, const std::vector<FieldV
     return true;
 }
 
-FieldValue ColumnValue(sqlite3_stmt* statement, int column) {
+enum class ColumnKept { Yes, PastTheBound, OutOfMemory };
+
+// Appends a column's value to the row, counting the bytes of its text or
+// blob into `keptBytes`; copies nothing when they would pass kMostBytesKept.
+// A blob's size is known before its bytes are made, a text's only once
+// SQLite has it in the form it hands out. SQLite makes a large value within
+// its heap limit, and may fail to.
+ColumnKept KeepColumn(sqlite3_stmt* statement, int column, std::size_t& keptBytes, std::vector<FieldValue>& row) {
     switch (sqlite3_column_type(statement, column)) {
         case SQLITE_INTEGER:
-            return static_cast<std::int64_t>(sqlite3_column_int64(statement, column));
+            row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(statement, column)));
+            return ColumnKept::Yes;
         case SQLITE_FLOAT:
-            return sqlite3_column_double(statement, column);
+            row.emplace_back(sqlite3_column_double(statement, column));
+            return ColumnKept::Yes;
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-            return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+            if (!text && sqlite3_errcode(sqlite3_db_handle(statement)) == SQLITE_NOMEM) return ColumnKept::OutOfMemory;
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+            if ((keptBytes += size) > kMostBytesKept) return ColumnKept::PastTheBound;
+            row.emplace_back(std::string(text ? text : "", size));
+            return ColumnKept::Yes;
         }
         case SQLITE_BLOB: {
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+            if ((keptBytes += size) > kMostBytesKept) return ColumnKept::PastTheBound;
             const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-            return Blob(bytes, bytes + sqlite3_column_bytes(statement, column));
+            if (!bytes && size > 0) return ColumnKept::OutOfMemory;
+            row.emplace_back(bytes ? Blob(bytes, bytes + size) : Blob());
+            return ColumnKept::Yes;
         }
         default:
-            return std::monostate{};
+            row.emplace_back(std::monostate{});
+            return ColumnKept::Yes;
     }
 }
 
@@ -163,6 +181,7 @@ bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<F
         result.rows.columns.emplace_back(name ? name : "");
     }
     StepBudget budget(connection);
+    std::size_t keptBytes = 0;
     for (;;) {
         const int rc = sqlite3_step(statement.get());
         if (rc == SQLITE_DONE) break;
@@ -183,7 +202,20 @@ bool RunStatement(sqlite3* connection, std::string_view sql, const std::vector<F
         }
         auto& row = result.rows.rows.emplace_back();
         row.reserve(static_cast<std::size_t>(columns));
-        for (int c = 0; c < columns; ++c) row.push_back(ColumnValue(statement.get(), c));
+        keptBytes += sizeof row + static_cast<std::size_t>(columns) * sizeof(FieldValue);
+        for (int c = 0; c < columns; ++c) {
+            const ColumnKept kept = keptBytes > kMostBytesKept ? ColumnKept::PastTheBound
+                                                               : KeepColumn(statement.get(), c, keptBytes, row);
+            if (kept == ColumnKept::Yes) continue;
+            error = kept == ColumnKept::OutOfMemory
+                        ? DatabaseError::FromConnection(connection)
+                        : DatabaseError::Raised(SQLITE_TOOBIG,
+                                                "the statement answers more than " + std::to_string(kMostBytesKept) +
+                                                    " bytes, at row " + std::to_string(result.rows.rows.size()) +
+                                                    ", column " + result.rows.columns[static_cast<std::size_t>(c)]);
+            result.rows.rows = {};
+            return false;
+        }
     }
     // A read leaves the count of the last write standing: it changed nothing.
     result.changes = sqlite3_stmt_readonly(statement.get()) ? 0 : sqlite3_changes(connection);

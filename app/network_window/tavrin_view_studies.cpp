@@ -11,6 +11,7 @@
 #include <string>
 
 #include "command_ids.h"
+#include "database_failure_report.h"
 #include "element_interface.h"
 #include "message_sink.h"
 #include "network_dialogs.h"

@@ -12,6 +12,7 @@
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "control_id.h"
+#include "database_failure_report.h"
 #include "db_combo.h"
 #include "report_interface.h"
 #include "results_cases.h"
@@ -76,7 +77,11 @@ void CDlgCompareResults::OnInitDialog() {
 
 bool CDlgCompareResults::FillSystems() {
     CADORecordset rows(&database_);
-    if (!rows.Open("SELECT ID, Name from Systems ORDER BY Name") || rows.GetRecordCount() == 0) return false;
+    if (!rows.Open("SELECT ID, Name from Systems ORDER BY Name")) {
+        ReportDatabaseFailure(database_, messages_, "Cannot read the stored systems!");
+        return false;
+    }
+    if (rows.GetRecordCount() == 0) return false;
     for (int side : {1, 2}) {
         rows.FillComboBox(*SystemChoice(side), "Name", "ID", Prompts());
         if (systemId_ >= 0) SystemChoice(side)->SelectByItemData(systemId_);
@@ -99,6 +104,8 @@ void CDlgCompareResults::FillSolutions(int side) {
             auto* item = new QListWidgetItem(FromWindows1250(description), &cases);
             item->setData(Qt::UserRole, id);
         }
+    } else {
+        ReportDatabaseFailure(database_, messages_, "Cannot read the stored cases!");
     }
     // List 2 offers the second case, so that two cases are ready to compare.
     if (cases.count() > 0) cases.setCurrentRow(side == 2 && cases.count() >= 2 ? 1 : 0);

@@ -30,8 +30,10 @@ public:
     ~CDlgCompareResults() override;
 
     // Every system into both system choices, the model's own selected.
+    // A query that fails puts its reason into the message window.
     bool FillSystems();
-    // The cases of the side's chosen system (1 or 2) into its case list.
+    // The cases of the side's chosen system (1 or 2) into its case list,
+    // likewise.
     void FillSolutions(int side);
 
     // Compare.

@@ -14,6 +14,7 @@
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "control_id.h"
+#include "database_failure_report.h"
 #include "db_combo.h"
 #include "results_cases.h"
 #include "wait_cursor.h"
@@ -93,9 +94,11 @@ bool CDlgSaveResults::FillSolutions() {
     if (!GetSystemID(&systemId)) return false;
     CADORecordset rows(&database_);
     if (!rows.Open(FormatCLocale("SELECT ID, Description from Solutions WHERE SystemID=%d ORDER BY Description",
-                                 systemId)) ||
-        rows.GetRecordCount() == 0)
+                                 systemId))) {
+        ReportDatabaseFailure(database_, messages_, "Cannot read the stored cases!");
         return false;
+    }
+    if (rows.GetRecordCount() == 0) return false;
     if (!rows.FillComboBox(*caseList_, "Description", "ID", Prompts())) return false;
     caseList_->setCurrentIndex(0);
     return true;

@@ -36,7 +36,8 @@ public:
     // query cannot run.
     bool GetSystemID(int* id);
     // The system's cases, by description, into the case list; the first
-    // selected. False, the list untouched, when there are none.
+    // selected. False, the list untouched, when there are none or they
+    // cannot be read (the reason then goes to the message window).
     bool FillSolutions();
     // Each answers whether the dialog may close.
     bool SaveResults();

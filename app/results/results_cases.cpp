@@ -13,7 +13,6 @@
 #include "ado_recordset.h"
 #include "c_locale_format.h"
 #include "database_transaction.h"
-#include "message_sink.h"
 #include "record_cursor.h"
 
 namespace {
@@ -298,18 +297,4 @@ CaseDeletion DeleteResultCase(CADODataBase& database, int systemId, int caseId, 
         if (!database.Execute(sql)) return CaseDeletion::Failed;
     }
     return transaction.Commit() ? CaseDeletion::Deleted : CaseDeletion::Failed;
-}
-
-void ReportDatabaseFailure(const CADODataBase& database, IMessageSink* sink, std::string_view message) {
-    if (!sink) return;
-    // The message window shows a message's first line: the reason goes
-    // there, the whole error text below it.
-    std::string text(message);
-    if (database.LastFailureWasBusy())
-        text += " The results database is busy (" + database.LastFailureMeaning() +
-                "): another program holds its lock. Try again once it is done.";
-    else if (!database.LastFailureMeaning().empty())
-        text += " (" + database.LastFailureMeaning() + ")";
-    if (!database.LastFailure().empty()) text += "\n" + database.LastFailure();
-    sink->AddMessage(IMessageSink::Failure, text.c_str());
 }

@@ -5,7 +5,6 @@
 #include <string_view>
 
 class CADODataBase;
-class IMessageSink;
 class IRecordCursor;
 
 // The stored cases of the results database as the save and delete dialog
@@ -40,10 +39,3 @@ bool DeleteSystemResults(CADODataBase& database, int systemId);
 // (another copy of the program deleted it meanwhile).
 enum class CaseDeletion { Deleted, Gone, Failed };
 CaseDeletion DeleteResultCase(CADODataBase& database, int systemId, int caseId, std::string_view description);
-
-// After a failed database step: `message` (the text of the step's message
-// box) and the database's own reason (locked, disk full, malformed) on the
-// first line, the whole error text with the statement that failed below
-// it, into the message window at level 3. A database that stayed locked
-// past the wait is said to be busy. The sink may be null.
-void ReportDatabaseFailure(const CADODataBase& database, IMessageSink* sink, std::string_view message);

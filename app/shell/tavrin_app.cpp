@@ -153,8 +153,8 @@ void CTavrinApp::LoadColorMaps() {
         opened = OpenResultsDatabase(resultsDatabase_, path, messageSink_, prompts_);
     }
     if (!opened) return;
-    if (::LoadColorMaps(resultsDatabase_, {nominalVoltageMap_, busVoltageMap_, loadingMap_}, prompts_) !=
-        ColorMapLoad::NotATable)
+    if (::LoadColorMaps(resultsDatabase_, {nominalVoltageMap_, busVoltageMap_, loadingMap_}, prompts_,
+                        messageSink_) != ColorMapLoad::NotATable)
         return;
     // A database whose colour map is a view was made to run queries of its
     // own; the program goes on as without a database.

@@ -74,23 +74,42 @@ TEST(ResultsDatabaseFile, UnusableDatabaseIsReportedAndTheProgramGoesOn) {
     const auto notADatabase = folder / "Results.db";
     std::ofstream(notADatabase) << "these bytes are no database; the header is wrong from the first byte on";
     const auto cannotBeMade = folder / "no such folder" / "Results.db";
+    // A database cut short: within its header, and after some pages.
+    std::string error;
+    const auto whole = folder / "whole.db";
+    ASSERT_TRUE(CreateResultsDatabase(whole, error)) << error;
+    const auto cutInTheHeader = folder / "header.db";
+    const auto cutInThePages = folder / "pages.db";
+    std::filesystem::copy_file(whole, cutInTheHeader);
+    std::filesystem::resize_file(cutInTheHeader, 10);
+    std::filesystem::copy_file(whole, cutInThePages);
+    std::filesystem::resize_file(cutInThePages, 30000);
 
     struct Case {
         std::filesystem::path path;
         int messages;
+        std::string reason;  // SQLite's own
     };
     // A file that cannot be made says so, then that it cannot be opened.
-    for (const Case& c : {Case{notADatabase, 1}, Case{cannotBeMade, 2}}) {
+    for (const Case& c : {Case{notADatabase, 1, "file is not a database"}, Case{cutInTheHeader, 1, "file is not a database"},
+                          Case{cutInThePages, 1, "database disk image is malformed"},
+                          Case{cannotBeMade, 2, "unable to open database file"}}) {
+        SCOPED_TRACE(c.path);
         CADODataBase database;
         RecordingMessageSink sink;
         RecordingPrompt prompt;
-        EXPECT_FALSE(OpenResultsDatabase(database, c.path, &sink, prompt)) << c.path;
+        EXPECT_FALSE(OpenResultsDatabase(database, c.path, &sink, prompt));
         ASSERT_EQ(prompt.boxes.size(), 1u);
         EXPECT_EQ(prompt.boxes[0].text, "Cannot open Results database!");
         EXPECT_EQ(prompt.boxes[0].caption, "Open Error");
-        ASSERT_EQ(static_cast<int>(sink.messages.size()), c.messages) << c.path;
+        ASSERT_EQ(static_cast<int>(sink.messages.size()), c.messages);
         for (const auto& message : sink.messages) EXPECT_EQ(message.level, IMessageSink::Failure) << message.text;
-        EXPECT_NE(sink.messages.back().text.find("CADODataBase Error"), std::string::npos);
+        // The reason on the line the message window shows, the whole error below.
+        const std::string& text = sink.messages.back().text;
+        EXPECT_EQ(text.substr(0, text.find('\n')),
+                  "Cannot open Results database \"" + c.path.string() + "\"! (" + c.reason + ")");
+        EXPECT_NE(text.find("\nConnection String = " + c.path.string() + "\nCADODataBase Error"), std::string::npos)
+            << text;
     }
 
     // No message window yet: still no crash.
@@ -119,7 +138,8 @@ TEST(ResultsDatabaseFile, ADatabaseLockedByAnotherProgramIsSaidToBeLocked) {
     EXPECT_EQ(prompt.boxes[0].text, "Cannot open Results database: it is locked by another program!");
     EXPECT_EQ(prompt.boxes[0].caption, "Open Error");
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find("database is locked"), std::string::npos) << sink.messages[0].text;
+    const std::string& text = sink.messages[0].text;
+    EXPECT_NE(text.substr(0, text.find('\n')).find("database is locked"), std::string::npos) << text;
 
     ASSERT_TRUE(holder.Execute("ROLLBACK"));
     EXPECT_TRUE(OpenResultsDatabase(database, path, &sink, prompt));

@@ -58,6 +58,39 @@ TEST_F(BoundedStatements, AQueryAnsweringMoreRowsThanTheBoundFailsKeepingNone) {
     ExpectUsable();
 }
 
+TEST_F(BoundedStatements, AnAnswerOfMoreBytesThanTheBoundFailsKeepingNone) {
+    // Each row's value is made when read, 20 MB of it: three rows stay under
+    // the bound, a fourth would pass it.
+    Exec("CREATE TABLE Wide (x INTEGER, junk BLOB GENERATED ALWAYS AS (zeroblob(20000000)) VIRTUAL)");
+    Exec("INSERT INTO Wide (x) VALUES (1), (2), (3), (4)");
+    struct Case {
+        const char* query;
+        RecordsetSource kind;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"Wide", RecordsetSource::Table, "the statement answers more than 67108864 bytes, at row 4, column junk"},
+        {"SELECT x, junk FROM Wide WHERE x <= 3", RecordsetSource::Query, nullptr},
+        {"SELECT CAST(junk AS TEXT) AS Name FROM Wide", RecordsetSource::Query,
+         "the statement answers more than 67108864 bytes, at row 4, column Name"},
+        // The values beside the ones asked for are never made.
+        {"SELECT x FROM Wide", RecordsetSource::Query, nullptr},
+        // Under the bound, but more than SQLite may take of the heap to make it.
+        {"SELECT zeroblob(40000000) AS Big", RecordsetSource::Query, "out of memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        CADORecordset rows(&database_);
+        EXPECT_EQ(rows.Open(c.query, c.kind), c.description == nullptr) << rows.GetLastError();
+        if (!c.description) continue;
+        EXPECT_EQ(rows.GetRecordCount(), 0);
+        EXPECT_NE(rows.GetLastError().find("Description = " + std::string(c.description) + "\n"), std::string::npos)
+            << rows.GetLastError();
+        EXPECT_EQ(database_.LastFailureReason(), c.description);
+        ExpectUsable();
+    }
+}
+
 TEST_F(BoundedStatements, AnEndlessQueryIsStoppedAndNamedAndTheDatabaseStaysOpen) {
     const std::string stopped = "Description = the statement ran past 50000000 steps and was stopped\n";
     CADORecordset rows(&database_);

@@ -6,9 +6,12 @@
 #include <QPushButton>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "counting_report.h"
 #include "db_combo.h"
+#include "recording_message_sink.h"
 #include "results_database_fixture.h"
 #include "stored_cases.h"
 
@@ -82,6 +85,42 @@ TEST_F(CompareResultsDialog, OpensOnTheModelsSystemAndEnablesCompareWithCasesOnB
     EXPECT_EQ(dialog->CaseList(2)->currentItem()->text(), "only");
     Choose(*dialog, 2, 5);
     EXPECT_FALSE(dialog->CompareButton()->isEnabled());
+}
+
+// Lists that cannot be read stay empty, and the message window says why on
+// the line it shows.
+TEST_F(CompareResultsDialog, ListsThatCannotBeReadSayWhy) {
+    struct Case {
+        const char* change;
+        std::vector<std::string> firstLines;
+    };
+    const Case cases[] = {
+        {"INSERT INTO Solutions (SystemID, ID, Description) WITH RECURSIVE r(x) AS (SELECT 3 UNION ALL "
+         "SELECT x + 1 FROM r WHERE x < 100002) SELECT 1, x, 'more' FROM r",
+         {"Cannot read the stored cases! (the statement answers more than 100000 rows)",
+          "Cannot read the stored cases! (the statement answers more than 100000 rows)"}},
+        {"DROP TABLE Solutions",
+         {"Cannot read the stored cases! (no such table: Solutions)",
+          "Cannot read the stored cases! (no such table: Solutions)"}},
+        {"DROP TABLE Systems", {"Cannot read the stored systems! (no such table: Systems)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Exec(c.change);
+        RecordingMessageSink sink;
+        CDlgCompareResults dialog(prompts_, database_, 1, [this]() -> IDBReport* { return &report_; });
+        dialog.SetMessageSink(&sink);
+        dialog.SetUp();
+        EXPECT_EQ(dialog.CaseList(1)->count(), 0);
+        EXPECT_FALSE(dialog.CompareButton()->isEnabled());
+        std::vector<std::string> firstLines;
+        for (const auto& message : sink.messages) {
+            EXPECT_EQ(message.level, IMessageSink::Failure);
+            firstLines.push_back(message.text.substr(0, message.text.find('\n')));
+        }
+        EXPECT_EQ(firstLines, c.firstLines);
+        EXPECT_TRUE(TakeMessages().empty());
+    }
 }
 
 TEST_F(CompareResultsDialog, ComparePressesAndTheirOutcomes) {

@@ -331,6 +331,26 @@ TEST_F(SaveResultsDialog, DeletingCasesKeepsTheSystemAndItsNumbersNeverReturn) {
     EXPECT_EQ(Number("SELECT ID AS N FROM Systems WHERE Name='three_bus.pf'"), 3);
 }
 
+// A case list that cannot be read leaves nothing to delete, and the message
+// window says why on the line it shows.
+TEST_F(SaveResultsDialog, ACaseListThatCannotBeReadSaysWhy) {
+    ASSERT_TRUE(Save("three_bus.pf"));
+    TakeMessages();
+    Exec("INSERT INTO Solutions (SystemID, ID, Description) WITH RECURSIVE r(x) AS (SELECT 2 UNION ALL "
+         "SELECT x + 1 FROM r WHERE x < 100001) SELECT 1, x, 'more' FROM r");
+    RecordingMessageSink sink;
+    CDlgSaveResults dialog(prompts_, database_, "three_bus.pf", *model_.net.model().GetRecordCursor(),
+                           CDlgSaveResults::Mode::Delete);
+    dialog.SetMessageSink(&sink);
+    dialog.SetUp();
+    EXPECT_FALSE(dialog.OkButton()->isEnabled());
+    EXPECT_TRUE(TakeMessages().empty());
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].level, IMessageSink::Failure);
+    EXPECT_EQ(sink.messages[0].text.substr(0, sink.messages[0].text.find('\n')),
+              "Cannot read the stored cases! (the statement answers more than 100000 rows)");
+}
+
 // A file made before the numbers were kept numbers on from the largest in
 // use, and never below it afterwards.
 TEST_F(SaveResultsDialog, AFileWithoutKeptNumbersStartsFromTheLargestInUse) {

@@ -2,8 +2,10 @@
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 #include <QDir>
@@ -17,7 +19,10 @@
 #include "command_ids.h"
 #include "decimal_comma_locale.h"
 #include "dlg_messages.h"
+#include "garbled_database.h"
 #include "message_list.h"
+#include "message_sink.h"
+#include "peak_memory.h"
 #include "report_window_fixture.h"
 #include "results_database_file.h"
 #include "shell_fixture.h"
@@ -92,6 +97,85 @@ TEST_F(StartUp, ADatabaseWhoseColourMapIsARecursiveViewIsReportedAndNotUsed) {
     const MessageList& messages = Frame().Messages().Messages();
     ASSERT_GT(messages.Count(), 0);
     EXPECT_TRUE(messages.At(messages.Count() - 1).text.contains("a colour map in it is a view, not a table"));
+}
+
+// Databases made to hurt the program: large values beside the colour maps
+// are never read, so the program starts in a few MB; a colour map or a file
+// that cannot be used is refused with SQLite's reason (or the bound that
+// was passed) on the first line of its message, which is the line the
+// message window shows.
+TEST_F(StartUp, HostileDatabasesAreReadWithinBoundsOrRefusedWithTheirReason) {
+    enum class Damage { None, Garbled, Truncated };
+    struct Case {
+        const char* what;
+        std::vector<const char*> changes;
+        Damage damage;
+        const char* box;        // none when null
+        QString firstLine;      // of the newest failure; none when empty
+        bool open;              // the database stays open for the results commands
+        int nominal, loading;   // bands read
+    };
+    const QString path = QDir::toNativeSeparators(DatabasePath());
+    const Case cases[] = {
+        {"1,000 rows with a 20 MB virtual column",
+         {"DROP TABLE LoadingColorMap",
+          "CREATE TABLE LoadingColorMap (Percent REAL, RED INT, GREEN INT, BLUE INT, "
+          "junk BLOB GENERATED ALWAYS AS (zeroblob(20000000)) VIRTUAL)",
+          "INSERT INTO LoadingColorMap (Percent, RED, GREEN, BLUE) WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
+          "SELECT x + 1 FROM r WHERE x < 1000) SELECT x, 0, 0, 0 FROM r"},
+         Damage::None, nullptr, "", true, 6, 1000},
+        {"40 rows of 10 MB blobs",
+         {"ALTER TABLE NomVoltageColorMap ADD COLUMN junk BLOB", "DELETE FROM NomVoltageColorMap",
+          "INSERT INTO NomVoltageColorMap (VLimit, RED, GREEN, BLUE, junk) WITH RECURSIVE r(x) AS (SELECT 1 "
+          "UNION ALL SELECT x + 1 FROM r WHERE x < 40) SELECT x, 0, 0, 0, zeroblob(10000000) FROM r"},
+         Damage::None, nullptr, "", true, 40, 4},
+        {"a colour map of 1,000,000 rows",
+         {"INSERT INTO LoadingColorMap WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r "
+          "WHERE x < 1000000) SELECT x + 1000, 0, 0, 0 FROM r"},
+         Damage::None, "Cannot open LoadingColorMap table!",
+         "Cannot open LoadingColorMap table! (the statement answers more than 1000 rows)", true, 6, 0},
+        {"pages after the first garbled", {}, Damage::Garbled, "Cannot open NomVoltageColorMap table!",
+         "Cannot open NomVoltageColorMap table! (database disk image is malformed)", true, 0, 0},
+        {"a file cut short", {}, Damage::Truncated, "Cannot open Results database!",
+         "Cannot open Results database \"" + path + "\"! (file is not a database)", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.reset();
+        SettleDeletions();
+        prompts.prompts.clear();
+        const std::filesystem::path file = DatabasePath().toStdString();
+        std::filesystem::remove(file);
+        std::string error;
+        ASSERT_TRUE(CreateResultsDatabase(file, error)) << error;
+        {
+            CADODataBase hostile;
+            ASSERT_TRUE(hostile.Open(file.string()));
+            for (const char* change : c.changes) ASSERT_TRUE(hostile.Execute(change)) << hostile.GetLastError();
+        }
+        if (c.damage == Damage::Garbled) GarblePagesAfterTheFirst(file);
+        if (c.damage == Damage::Truncated) std::filesystem::resize_file(file, 10);
+
+        PeakMemoryGrowth memory;
+        ASSERT_TRUE(Start());
+        EXPECT_LT(memory.GrowthMb(), 300);
+        EXPECT_TRUE(Frame().isVisible());
+        if (c.box) {
+            ASSERT_EQ(prompts.Messages().size(), 1u);
+            EXPECT_EQ(prompts.Messages()[0].text, c.box);
+        } else {
+            EXPECT_TRUE(prompts.Messages().empty());
+        }
+        QString newestFailure;
+        const MessageList& messages = Frame().Messages().Messages();
+        for (int row = 0; row < messages.Count(); ++row) {
+            if (messages.At(row).level == IMessageSink::Failure) newestFailure = messages.At(row).text;
+        }
+        EXPECT_EQ(newestFailure.section('\n', 0, 0), c.firstLine);
+        EXPECT_EQ(app->ResultsDatabase().IsOpen(), c.open);
+        EXPECT_EQ(app->NominalVoltageMap().GetCount(), c.nominal);
+        EXPECT_EQ(app->LoadingMap().GetCount(), c.loading);
+    }
 }
 
 TEST_F(StartUp, AFileOnTheCommandLineOpensExactlyOneWindow) {
