@@ -70,6 +70,7 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     double genP = 0, genQ = 0, loadP = 0, loadQ = 0, maxQ = 0, minQ = 0, maxP = 0, minP = 0, share = 0;
     double g = 0, b = 0;
     double loadShares[2] = {0, 0};
+    record.bankOutOfSteps = 0;
     double direction[6] = {0, 0, 0, 0, 0, 0};
     bool hasSwitch = false, hasLoad = false, hasGenerator = false, hasBranch = false, hasBank = false;
     for (int key : std::vector<int>(keys_)) {
@@ -93,6 +94,7 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
                 record.firstBankBlock = bank.valueAtZero;
                 record.bankBlocks = bank.steps ? bank.steps->data() : nullptr;
                 record.bankBlockCount = bank.steps ? static_cast<int>(bank.steps->size()) : 0;
+                record.bankOutOfSteps = bank.outOfSteps;
             }
             hasBank = true;
             continue;
@@ -194,7 +196,6 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     record.shuntG = g;
     record.shuntB = b;
     record.voltageCopy2 = values_[kDesiredVoltage];
-    record.reserved208 = 0;
     record.reserved212 = 0;
     record.hasLoad = hasLoad;
     record.hasGeneration = hasGenerator;
