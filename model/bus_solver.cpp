@@ -70,9 +70,9 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     double genP = 0, genQ = 0, loadP = 0, loadQ = 0, maxQ = 0, minQ = 0, maxP = 0, minP = 0, share = 0;
     double g = 0, b = 0;
     double loadShares[2] = {0, 0};
-    record.bankOutOfSteps = 0;
     double direction[6] = {0, 0, 0, 0, 0, 0};
     bool hasSwitch = false, hasLoad = false, hasGenerator = false, hasBranch = false, hasBank = false;
+    record.bankOutOfSteps = 0;  // a bank on the bus says otherwise
     for (int key : std::vector<int>(keys_)) {
         IElement* element = Attached(key);
         if (!element) continue;
