@@ -41,7 +41,11 @@ struct BusRecord {
     double shuntG = 0.0;         // fixed shunt conductance, p.u.
     double shuntB = 0.0;         // fixed shunt susceptance, p.u.
     double voltageCopy2 = 0.0;   // host's own, not read
-    int reserved208 = 0;
+    // A switched bank that ran out of steps with its voltage outside its
+    // band: -1 below it, +1 above it, 0 within its steps. Solver: as its
+    // last solve left it; host: as the bank keeps it (the solver does not
+    // read it).
+    int bankOutOfSteps = 0;
     int reserved212 = 0;
     // Block filled by a switched bank on the bus (kind 7).
     int bankTag = 0;

@@ -32,21 +32,6 @@ double BankMvarAtStep(const BusRecord& record) {
     return total;
 }
 
-// Whether a switched bank has no step left in the direction the bus's
-// present voltage asks: below its band with every step in (a capacitor
-// bank) or none (a reactor bank), or above it the other way round. The
-// bank's kind is its first step's sign, or its kind when that step is 0.
-bool BankOutOfSteps(const BusRecord& record) {
-    const double v = record.voltageCopy;
-    const bool low = v <= record.minVoltage;
-    if (!low && v < record.maxVoltage) return false;
-    long long steps = 0;
-    for (int i = 1; i < record.bankBlockCount; ++i) steps += std::max(record.bankBlocks[i].count, 0);
-    const bool capacitive = record.firstBankBlock != 0.0 ? record.firstBankBlock > 0.0 : record.bankTag == 1;
-    const bool adding = low == capacitive;
-    return adding ? record.bankStep >= steps : record.bankStep <= 0;
-}
-
 }  // namespace
 
 int BusCard::TypeOfKind(int kind) {
@@ -72,8 +57,10 @@ BusCard BusCard::OfRecord(const BusRecord& record, int number, double mvaBase) {
     card.shuntB = record.shuntB;
     const bool bank = card.type == kVoltageLimitedType && record.bankBlocks && record.bankBlockCount > 0;
     if (bank) card.shuntB += BankMvarAtStep(record) / mvaBase;
-    // A bank out of steps lets its voltage go, as the solver's writer says.
-    if (bank && BankOutOfSteps(record)) card.type = kLoadType;
+    // A bank that its last solve left out of steps lets its voltage go: the
+    // load bus with the shunt it has. Only the bank's own state says so; a
+    // bus's voltage may be one that no solve gave.
+    if (bank && record.bankOutOfSteps != 0) card.type = kLoadType;
     if (card.type == kVoltageLimitedType) {
         card.maxQ = record.maxVoltage;
         card.minQ = record.minVoltage;

@@ -37,8 +37,9 @@ struct BusCard {
     static int TypeOfKind(int kind);
     // The card of a bus record, as the solver writes the bus it makes of
     // that record: the reactive limits of whatever holds its voltage, and a
-    // switched bank at its present step as the fixed shunt it is then, with
-    // the band in the limit columns.
+    // switched bank at its present step as the fixed shunt it is then: with
+    // the band in the limit columns while it is within its steps, as a load
+    // bus once out of them.
     static BusCard OfRecord(const BusRecord& record, int number, double mvaBase);
     // The record's text; the name trimmed, its blanks made underscores and
     // cut to 12 characters, so that it stays one word in its columns.

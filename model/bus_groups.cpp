@@ -146,7 +146,7 @@ bool BusGroups::FillGroupRecord(int index, BusRecord* record) {
     group.key = GroupKey(index);
     group.reserved136 = 0;
     group.area = 0;
-    group.reserved208 = 0;
+    group.bankOutOfSteps = 0;
     group.reserved212 = 0;
     char name[32];
     std::snprintf(name, sizeof name, "BusGroup %d", index);

@@ -72,6 +72,7 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     double loadShares[2] = {0, 0};
     double direction[6] = {0, 0, 0, 0, 0, 0};
     bool hasSwitch = false, hasLoad = false, hasGenerator = false, hasBranch = false, hasBank = false;
+    record.bankOutOfSteps = 0;  // a bank on the bus says otherwise
     for (int key : std::vector<int>(keys_)) {
         IElement* element = Attached(key);
         if (!element) continue;
@@ -93,6 +94,7 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
                 record.firstBankBlock = bank.valueAtZero;
                 record.bankBlocks = bank.steps ? bank.steps->data() : nullptr;
                 record.bankBlockCount = bank.steps ? static_cast<int>(bank.steps->size()) : 0;
+                record.bankOutOfSteps = bank.outOfSteps;
             }
             hasBank = true;
             continue;
@@ -194,7 +196,6 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     record.shuntG = g;
     record.shuntB = b;
     record.voltageCopy2 = values_[kDesiredVoltage];
-    record.reserved208 = 0;
     record.reserved212 = 0;
     record.hasLoad = hasLoad;
     record.hasGeneration = hasGenerator;

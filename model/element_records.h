@@ -24,6 +24,9 @@ struct BankRecord {
     // The bank's own step list, valid while the bank lives; entry 0 holds
     // the position and the value at position 0.
     const std::vector<BankBlock>* steps = nullptr;
+    // -1 or +1: out of steps below or above its band at this position, as
+    // the last solve found it; 0 within its steps.
+    int outOfSteps = 0;
 };
 
 // The record an element fills for the solver: a bus its bus record, a line

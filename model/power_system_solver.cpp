@@ -149,7 +149,7 @@ bool PowerSystem::ApplyBusResult(const BusRecord& record, bool bankStep) {
         for (int category : {Category::CapacitorBank, Category::ReactorBank}) {
             auto* bank = dynamic_cast<VariableBank*>(FindAttached(record.key, category));
             if (!bank || bank->GetSteps().empty()) continue;
-            bank->Steps()[0].count = record.bankStep;
+            bank->SetStepState(record.bankStep, record.bankOutOfSteps);
             bank->UpdateResultLabel(nullptr);
             break;
         }

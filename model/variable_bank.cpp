@@ -40,12 +40,25 @@ std::unique_ptr<IElement> VariableBank::Duplicate(bool forClipboard) {
     std::unique_ptr<IElement> copy = OnePortElement::Duplicate(forClipboard);
     if (auto* bank = dynamic_cast<VariableBank*>(copy.get())) {
         bank->steps_ = steps_;
+        bank->outOfSteps_ = outOfSteps_;
+        bank->outOfStepsAt_ = outOfStepsAt_;
         bank->UpdateResultLabel(nullptr);
     }
     return copy;
 }
 
 // --- Steps and results ---
+
+int VariableBank::OutOfSteps() const {
+    return !steps_.empty() && steps_[0].count == outOfStepsAt_ ? outOfSteps_ : 0;
+}
+
+void VariableBank::SetStepState(int position, int outOfSteps) {
+    if (steps_.empty()) return;
+    steps_[0].count = position;
+    outOfSteps_ = outOfSteps < 0 ? -1 : outOfSteps > 0 ? 1 : 0;
+    outOfStepsAt_ = position;
+}
 
 double VariableBank::GetTotalAtPosition(int position) {
     if (steps_.empty()) return 0.0;
@@ -76,6 +89,7 @@ bool VariableBank::FillSolverRecord(SolverRecord target, char) {
     record.position = steps_.empty() ? 0 : steps_[0].count;
     record.valueAtZero = steps_.empty() ? 0.0 : steps_[0].mvar;
     record.steps = &steps_;
+    record.outOfSteps = OutOfSteps();
     record.presentQ = 0.0;
     double v = 0.0;
     if (!BusVoltage(v)) return false;

@@ -38,6 +38,12 @@ public:
     double GetTotalAtPosition(int position);
     const std::vector<BankBlock>& GetSteps() const { return steps_; }
     std::vector<BankBlock>& Steps() { return steps_; }
+    // Where a solve left the bank: at its present position, out of steps
+    // below (-1) or above (+1) its band, or within its steps (0). A bank
+    // never solved, or moved to another position since, is within its
+    // steps.
+    int OutOfSteps() const;
+    void SetStepState(int position, int outOfSteps);
 
 protected:
     VariableBank(PowerSystem* owner, int key, Point at, int category);
@@ -47,6 +53,9 @@ protected:
     void DrawArrow(DrawingContext& dc);
 
     std::vector<BankBlock> steps_;
+    // The solve's verdict and the position it holds for; not archived.
+    int outOfSteps_ = 0;
+    int outOfStepsAt_ = 0;
 };
 
 // A switched reactor bank: the same list of steps under a coil.

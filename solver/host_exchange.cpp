@@ -562,6 +562,7 @@ void Solver::WriteBusResult(NetBus& bus, BusRecord& record) {
     const NetBusExtras& bank = bus.extras();
     const int steps = static_cast<int>(bank.bankSteps.size());
     if (steps >= 2 && bank.bankStep > 0 && bank.bankStep < steps) record.bankStep = bank.bankStep;
+    if (CodeHas(bus.code, "X")) record.bankOutOfSteps = bus.control == 'm' ? -1 : bus.control == 'M' ? 1 : 0;
 }
 
 // Flows into the branch at each end, MW and Mvar, with the tap t on the from

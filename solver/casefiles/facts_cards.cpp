@@ -231,7 +231,7 @@ std::string FactsCards(const Network& network) {
                FormatNumber(0, 3, 0, tcsc.maxAngle) + FormatNumber(1, 7, 3, tcsc.scheduledValue) +
                tcsc.controlLetter + FormatNumber(0, 4, 1, tcsc.rating) +
                FormatNumber(0, 5, 1, tcsc.angleSetting * 180.0 / kPi) +
-               FormatNumber(0, 3, 1, tcsc.compensationPercent) + '\n';
+               FormatNumber(0, 3, 0, tcsc.compensationPercent) + '\n';
     }
     for (const auto& owned : network.statcoms) {
         const NetStatcom& st = *owned;

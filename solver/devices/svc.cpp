@@ -31,6 +31,26 @@ double ReactorSusceptance(const NetSvc& svc) {
     return (std::sin(2.0 * svc.alpha) + 2.0 * (kPi - svc.alpha)) / (kPi * svc.reactorX);
 }
 
+// The firing-angle limit (+1 the upper, -1 the lower, 0 none) that a
+// stalled iteration was taking a compensator in voltage control towards
+// while its own equations still fail. Near either end of its range the
+// reactor's susceptance hardly moves with the angle: a voltage target
+// beyond the range sends the full step far past the limit, and the halved
+// steps that follow leave the angle short of it, never at it.
+int StalledTowardsLimit(const NetSvc& svc, double tolerance, double angleCorrection) {
+    const double vt = svc.terminalBus->voltage;
+    const double spread = svc.be - 1.0 / svc.capacitorX;
+    const double residuals[] = {
+        svc.controlledBus->voltage - svc.referenceVoltage - vt * svc.slope * spread,
+        svc.q + vt * vt * spread,
+        std::sin(2.0 * svc.alpha) + 2.0 * (kPi - svc.alpha) - kPi * svc.reactorX * svc.be,
+    };
+    bool met = true;
+    for (double r : residuals) met = met && std::fabs(r) <= tolerance;
+    if (met) return 0;
+    return angleCorrection > 0.0 ? 1 : angleCorrection < 0.0 ? -1 : 0;
+}
+
 }  // namespace
 
 // The firing angle that puts the controlled bus on its slope at the
@@ -96,13 +116,20 @@ void Solver::SvcEquations(Evaluate evaluate) {
 }
 
 // At a firing-angle limit the angle is held and the voltage offset freed;
-// the offset back at Vref returns the voltage control.
+// the offset back at Vref returns the voltage control. One that a stalled
+// iteration was taking past a limit goes to it all the same: should its
+// target lie within reach after all, its offset passes Vref and the
+// control comes back.
 int Solver::CheckSvcLimits() {
     int switched = 0;
     for (const auto& owned : network_->svcs) {
         NetSvc& svc = *owned;
-        if (svc.controlCode == "AL" && (svc.alpha >= svc.maxAlpha || svc.alpha <= svc.minAlpha)) {
-            const bool atMax = svc.alpha >= svc.maxAlpha;
+        int side = svc.alpha >= svc.maxAlpha ? 1 : svc.alpha <= svc.minAlpha ? -1 : 0;
+        // A step takes the correction away: the angle moved by -dx.
+        if (svc.controlCode == "AL" && side == 0)
+            side = StalledTowardsLimit(svc, tolerance_, -correction_[static_cast<std::size_t>(svc.base + 3)]);
+        if (svc.controlCode == "AL" && side != 0) {
+            const bool atMax = side > 0;
             svc.controlCode = atMax ? "MX" : "MN";
             svc.alpha = atMax ? svc.maxAlpha : svc.minAlpha;
         } else if ((svc.controlCode == "MX" && svc.offset >= svc.referenceVoltage) ||

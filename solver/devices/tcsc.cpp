@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -89,6 +90,30 @@ TcscSusceptance TcscSusceptanceAt(double alpha, double x1, double x2) {
     return b;
 }
 
+namespace {
+
+// Why a fixed reactance cannot be set, empty where it can: no firing angle
+// within the limits gives it, so no state of the compensator has it. With
+// resonance between the limits every reactance is reachable.
+std::string UnreachableCompensation(const NetTcsc& tcsc) {
+    if (tcsc.compensationPercent <= 0.0) return {};
+    const TcscSusceptance atMin = TcscSusceptanceAt(tcsc.minAlpha, tcsc.x1, tcsc.x2);
+    const TcscSusceptance atMax = TcscSusceptanceAt(tcsc.maxAlpha, tcsc.x1, tcsc.x2);
+    if ((atMin.denominator > 0.0) != (atMax.denominator > 0.0)) return {};
+    const double low = std::min(atMin.value, atMax.value);
+    const double high = std::max(atMin.value, atMax.value);
+    if (tcsc.susceptanceTarget >= low && tcsc.susceptanceTarget <= high) return {};
+    // The compensation is a percentage of the capacitor's reactance.
+    auto percent = [&tcsc](double b) { return 100.0 / (tcsc.x1 * b); };
+    return FormatInCLocale("The TCSC between %s and %s cannot be set to a compensation of %g %%: its firing angles "
+                           "of %.1f to %.1f degrees give %.2f to %.2f %% (a reactance of %.5f to %.5f p.u.)",
+                           Trimmed(tcsc.from->name).c_str(), Trimmed(tcsc.to->name).c_str(),
+                           tcsc.compensationPercent, tcsc.minAngle, tcsc.maxAngle, percent(high), percent(low),
+                           -1.0 / high, -1.0 / low);
+}
+
+}  // namespace
+
 // Reactances to the MVA base, the firing angle inside its limits (2.8 rad
 // where the card gave none that fits), the targets of the control in
 // per unit, and the flows at the present voltages.
@@ -120,6 +145,10 @@ void Solver::InitTcsc() {
             tcsc.susceptanceTarget =
                 tcsc.compensationPercent > 0.0 ? 100.0 / (tcsc.x1 * tcsc.compensationPercent) : tcsc.bt;
             tcsc.bt = tcsc.susceptanceTarget;
+            if (const std::string unreachable = UnreachableCompensation(tcsc); !unreachable.empty()) {
+                std::fprintf(diagnostics_, "%s\n", unreachable.c_str());
+                Abort(1);
+            }
             break;
         default:
             // A row the equations cannot fill would leave the Jacobian singular.

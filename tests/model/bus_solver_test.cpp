@@ -42,7 +42,7 @@ void ExpectSameRecord(const BusRecord& expected, const BusRecord& actual) {
     EXPECT_EQ(actual.reserved136, expected.reserved136);
     EXPECT_EQ(actual.area, expected.area);
     EXPECT_EQ(actual.regulatedBus, expected.regulatedBus);
-    EXPECT_EQ(actual.reserved208, expected.reserved208);
+    EXPECT_EQ(actual.bankOutOfSteps, expected.bankOutOfSteps);
     EXPECT_EQ(actual.reserved212, expected.reserved212);
     EXPECT_EQ(actual.bankTag, expected.bankTag);
     EXPECT_EQ(actual.bankStep, expected.bankStep);

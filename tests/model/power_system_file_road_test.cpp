@@ -310,15 +310,19 @@ TEST(PowerSystemFileRoad, AListingThatCannotBeReadWholeChangesNothing) {
 // Slack A (a generator at 1.02 p.u.) feeding B and C (30 MW, 10 Mvar each)
 // through the lines A-B and B-C; each case puts at C, or in A's place,
 // an element whose bus the solver makes of more than its one-ports' sums.
+// Without anything at C, C stands near 0.75 p.u.
 struct ElementAtC {
+    // Where F5 leaves a switched bank at C.
+    enum class Bank { None, InSteps, OutBelow, OutAbove };
     const char* name;
     std::function<void(DrawnNetwork&, Bus& c)> add;
+    Bank bank = Bank::None;
 };
 
 struct FeederWithElement {
-    explicit FeederWithElement(const ElementAtC& element, bool equivalentSource) {
+    explicit FeederWithElement(const ElementAtC& element) {
         Bus* source = nullptr;
-        if (equivalentSource) {
+        if (std::string(element.name).starts_with("network equivalent")) {
             source = &net.AddEquivalent("A");
         } else {
             source = &net.AddBus("A", 110.0, 1.02);
@@ -338,6 +342,11 @@ struct FeederWithElement {
         net.model().SetMessageSink(&sink);
         net.model().SetPrompt(&prompt);
     }
+    VariableBank* BankAtC() {
+        for (int category : {Category::CapacitorBank, Category::ReactorBank})
+            if (auto* bank = dynamic_cast<VariableBank*>(net.model().FindAttached(c->GetKey(), category))) return bank;
+        return nullptr;
+    }
     DrawnNetwork net;
     Bus *b, *c;
     RecordingMessageSink sink;
@@ -354,91 +363,233 @@ void SourceAtItsLimit(DrawnNetwork& net, Bus& c) {
     c.GetValues()[Bus::kDesiredVoltage] = 1.05;
 }
 
-// A capacitor bank as the palette makes it, given 8 steps of 10 Mvar and a
-// band that takes some of them.
-void NewCapacitorBank(DrawnNetwork& net, Bus& c) {
-    VariableBank& bank = net.Hang<VariableBank>(c, 10);
-    bank.Steps().push_back({8, 10.0});
+// A bank as the palette makes it (position 0, nothing there), given its
+// steps and C's band.
+template <typename Kind>
+void BankAtC(DrawnNetwork& net, Bus& c, BankBlock steps, double minVoltage, double maxVoltage) {
+    net.Hang<Kind>(c, 10).Steps().push_back(steps);
     c.GetValues()[Bus::kKind] = Bus::kBankKind;
-    c.GetValues()[Bus::kMinVoltage] = 0.95;
-    c.GetValues()[Bus::kMaxVoltage] = 0.97;
+    c.GetValues()[Bus::kMinVoltage] = minVoltage;
+    c.GetValues()[Bus::kMaxVoltage] = maxVoltage;
 }
 
-// A capacitor bank of two 1 Mvar steps, both in, that still leaves C below
-// its band: its voltage goes, and no reactive power holds the band's edge.
-void BankOutOfSteps(DrawnNetwork& net, Bus& c) {
-    VariableBank& bank = net.Hang<VariableBank>(c, 10);
-    bank.Steps().push_back({2, 1.0});
-    c.GetValues()[Bus::kKind] = Bus::kBankKind;
-    c.GetValues()[Bus::kMinVoltage] = 0.9725;
-    c.GetValues()[Bus::kMaxVoltage] = 0.9875;
+void Capacitor60Mvar(DrawnNetwork& net, Bus& c) {
+    net.Hang<Capacitor>(c, 40).GetValues()[Shunt::kQ] = 60.0;
 }
 
-// F5, File > Export solved by the driver, and the model's own file road
-// give one solution: what the solver makes of a bus's record, the model's
-// case file says too.
+// Every value a road brings back, put where no road leaves it.
+void ClearResults(PowerSystem& model) {
+    for (const auto& [key, bus] : model.List(PowerSystem::kBuses).Entries()) {
+        bus->GetValues()[Bus::kVoltage] = 1.0;
+        bus->GetValues()[Bus::kAngle] = 0.0;
+    }
+    for (const auto& [key, line] : model.List(PowerSystem::kLines).Entries())
+        for (int v = BranchData::kPFrom; v <= BranchData::kQTo; ++v) line->GetValues()[v] = -9999.0;
+}
+
+// Bus voltages and angles, then line flows, in list order.
+std::vector<double> ResultsOf(PowerSystem& model) {
+    std::vector<double> out;
+    for (const auto& [key, bus] : model.List(PowerSystem::kBuses).Entries()) {
+        out.push_back(bus->GetValues()[Bus::kVoltage]);
+        out.push_back(bus->GetValues()[Bus::kAngle]);
+    }
+    for (const auto& [key, line] : model.List(PowerSystem::kLines).Entries())
+        for (int v = BranchData::kPFrom; v <= BranchData::kQTo; ++v) out.push_back(line->GetValues()[v]);
+    return out;
+}
+
+void ExpectSameResults(const std::vector<double>& f5, const std::vector<double>& road, std::size_t busCount) {
+    ASSERT_EQ(f5.size(), road.size());
+    for (std::size_t i = 0; i < f5.size(); ++i) {
+        // p.u.; degrees; MW and Mvar: the mismatch tolerance of 1e-4 p.u.,
+        // and the listing's two decimals.
+        const double tolerance = i >= 2 * busCount ? 0.016 : i % 2 == 0 ? 1e-4 : 0.01;
+        EXPECT_NEAR(road[i], f5[i], tolerance) << "value " << i;
+    }
+}
+
+// The solver's run over a case file, its listing read back into the model.
+bool SolveCaseAndRead(PowerSystem& model, const std::string& cdf, const std::string& listing) {
+    const char* items[] = {"ostrand", "-I", cdf.c_str(), listing.c_str()};
+    ISolver* solver = createPSSolver();
+    const int solved = solver->Main(4, items, 0);
+    solver->Release();
+    return solved == 1 && model.ReadSolution(listing.c_str());
+}
+
+// The roads other than F5, each from cleared results: File > Export (the
+// solver's writer after a solve through the records), the file road, and
+// the model's own writer, each case re-solved by the driver.
+struct Road {
+    const char* name;
+    std::function<bool(PowerSystem&, const ScratchFolder&)> run;
+};
+const Road kRoads[] = {
+    {"File > Export",
+     [](PowerSystem& model, const ScratchFolder& folder) {
+         const std::string exported = (folder / "exported.cdf").string();
+         return model.RunSolver(nullptr, exported.c_str(), nullptr) == 1 &&
+                SolveCaseAndRead(model, exported, (folder / "exported.lst").string());
+     }},
+    {"file road",
+     [](PowerSystem& model, const ScratchFolder& folder) {
+         return model.RunSolver((folder / "in.cdf").string().c_str(), nullptr, nullptr) == 1;
+     }},
+    {"model's writer",
+     [](PowerSystem& model, const ScratchFolder& folder) {
+         const std::string cdf = (folder / "model.cdf").string();
+         return model.ExportIEEECommonFormat(cdf.c_str()) &&
+                SolveCaseAndRead(model, cdf, (folder / "model.lst").string());
+     }},
+};
+
+// The model's own case file.
+std::string ModelCase(PowerSystem& model, const ScratchFolder& folder) {
+    const std::string path = (folder / "cards.cdf").string();
+    return model.ExportIEEECommonFormat(path.c_str()) ? ReadText(path) : "";
+}
+
+// A case with the columns that a solve changes blanked: voltage, angle,
+// generation and the shunt (a bank's present step); for a bank that the
+// solve left out of steps, also its type and its limit columns.
+std::string WithoutSolvedColumns(const std::string& text, bool outOfSteps) {
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() >= 122 && line[4] == ' ') {
+            auto blank = [&line](std::size_t column, std::size_t count) { line.replace(column - 1, count, count, '.'); };
+            blank(28, 13);
+            blank(59, 17);
+            blank(115, 8);
+            if (outOfSteps) {
+                blank(25, 2);
+                blank(91, 16);
+            }
+        }
+        out += line + '\n';
+    }
+    return out;
+}
+
+// F5, File > Export solved by the driver, the file road and the model's
+// own writer give one solution: what the solver makes of a bus's record,
+// the model's case file says too, whatever voltages the model holds. A
+// switched bank is written from its own state, as the last solve left it
+// (its position, and whether it ran out of steps); a document never solved
+// writes the same cards but for what a solve changes.
 TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
+    using Bank = ElementAtC::Bank;
     const ElementAtC kinds[] = {
         {"SVC at a limit", SourceAtItsLimit<VarCompensator>},
         {"synchronous compensator at a limit", SourceAtItsLimit<SyncCompensator>},
-        {"new capacitor bank", NewCapacitorBank},
-        {"capacitor bank out of steps", BankOutOfSteps},
+        {"new capacitor bank in steps",
+         [](DrawnNetwork& net, Bus& c) { BankAtC<VariableBank>(net, c, {8, 10.0}, 0.95, 0.97); }, Bank::InSteps},
+        // Both steps in leave C below its band.
+        {"capacitor bank out of steps",
+         [](DrawnNetwork& net, Bus& c) { BankAtC<VariableBank>(net, c, {2, 1.0}, 0.9725, 0.9875); }, Bank::OutBelow},
+        // No reactor in, and C still below its band.
+        {"reactor bank below its band",
+         [](DrawnNetwork& net, Bus& c) { BankAtC<VariableReactorBank>(net, c, {3, -10.0}, 0.90, 0.92); },
+         Bank::OutBelow},
+        {"reactor bank switching in beside a capacitor",
+         [](DrawnNetwork& net, Bus& c) {
+             Capacitor60Mvar(net, c);
+             BankAtC<VariableReactorBank>(net, c, {16, -2.5}, 0.95, 0.97);
+         },
+         Bank::InSteps},
+        // Both reactors in leave C above its band.
+        {"reactor bank out of steps above its band",
+         [](DrawnNetwork& net, Bus& c) {
+             Capacitor60Mvar(net, c);
+             BankAtC<VariableReactorBank>(net, c, {2, -1.0}, 0.90, 0.92);
+         },
+         Bank::OutAbove},
         {"network equivalent with one line", [](DrawnNetwork&, Bus&) {}},
     };
     ScratchFolder folder("file_road_kinds");
     for (const ElementAtC& kind : kinds) {
         SCOPED_TRACE(kind.name);
-        FeederWithElement feeder(kind, std::string(kind.name).starts_with("network equivalent"));
-        PowerSystem& model = feeder.net.model();
+        FeederWithElement solved(kind);
+        PowerSystem& model = solved.net.model();
+        const std::string freshCards = ModelCase(FeederWithElement(kind).net.model(), folder);
         ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
-        // The element is doing its work: at its limit, or switched.
-        if (std::string(kind.name).starts_with("new capacitor")) {
-            EXPECT_GE(feeder.c->GetValues()[Bus::kVoltage], 0.95);
-            EXPECT_LE(feeder.c->GetValues()[Bus::kVoltage], 0.97);
-        } else if (std::string(kind.name).ends_with("out of steps")) {
-            auto* bank = dynamic_cast<VariableBank*>(model.FindAttached(feeder.c->GetKey(), Category::CapacitorBank));
-            ASSERT_NE(bank, nullptr);
-            EXPECT_EQ(bank->GetSteps()[0].count, 2);  // both steps in
-            EXPECT_LT(feeder.c->GetValues()[Bus::kVoltage], 0.9725 - 1e-3);
-        } else if (!std::string(kind.name).starts_with("network")) {
-            EXPECT_LT(feeder.c->GetValues()[Bus::kVoltage], 1.05 - 1e-3);
-        }
-        // The F5 results, kept as values.
-        const auto hostBuses = Elements(model, PowerSystem::kBuses);
-        const auto hostLines = Elements(model, PowerSystem::kLines);
-        std::vector<std::vector<double>> busValues, lineValues;
-        for (IElement* e : hostBuses) busValues.emplace_back(e->GetValues(), e->GetValues() + Bus::kValueCount);
-        for (IElement* e : hostLines)
-            lineValues.emplace_back(e->GetValues(), e->GetValues() + BranchData::kQTo + 1);
-        auto expectSameAsF5 = [&](const char* road) {
-            SCOPED_TRACE(road);
-            for (std::size_t i = 0; i < hostBuses.size(); ++i) {
-                const double* now = hostBuses[i]->GetValues();
-                EXPECT_NEAR(now[Bus::kVoltage], busValues[i][Bus::kVoltage], 1e-4) << hostBuses[i]->GetName();
-                EXPECT_NEAR(now[Bus::kAngle], busValues[i][Bus::kAngle], 0.01) << hostBuses[i]->GetName();
+        const std::vector<double> f5 = ResultsOf(model);
+        const std::size_t busCount = static_cast<std::size_t>(model.List(PowerSystem::kBuses).GetCount());
+
+        // The element is doing its work: at its limit, or switched as the
+        // row says.
+        const double vc = solved.c->GetValues()[Bus::kVoltage];
+        const double* band = solved.c->GetValues();
+        VariableBank* bank = solved.BankAtC();
+        switch (kind.bank) {
+        case Bank::None:
+            if (std::string(kind.name).ends_with("limit")) {
+                EXPECT_LT(vc, 1.05 - 1e-3);
             }
-            for (std::size_t i = 0; i < hostLines.size(); ++i)
-                for (int v = BranchData::kPFrom; v <= BranchData::kQTo; ++v)
-                    EXPECT_NEAR(hostLines[i]->GetValues()[v], lineValues[i][static_cast<std::size_t>(v)], 0.006) << v;
-        };
+            break;
+        case Bank::InSteps:
+            ASSERT_NE(bank, nullptr);
+            EXPECT_GT(bank->GetSteps()[0].count, 0);
+            EXPECT_EQ(bank->OutOfSteps(), 0);
+            EXPECT_GE(vc, band[Bus::kMinVoltage]);
+            EXPECT_LE(vc, band[Bus::kMaxVoltage]);
+            break;
+        case Bank::OutBelow:
+        case Bank::OutAbove:
+            ASSERT_NE(bank, nullptr);
+            EXPECT_EQ(bank->OutOfSteps(), kind.bank == Bank::OutBelow ? -1 : 1);
+            if (kind.bank == Bank::OutBelow)
+                EXPECT_LT(vc, band[Bus::kMinVoltage] - 1e-3);
+            else
+                EXPECT_GT(vc, band[Bus::kMaxVoltage] + 1e-3);
+            break;
+        }
 
-        // File > Export: the solver's own case file, solved by the driver.
-        const std::string exported = (folder / "exported.cdf").string();
-        const std::string listing = (folder / "exported.lst").string();
-        ASSERT_EQ(model.RunSolver(nullptr, exported.c_str(), nullptr), 1);
-        const char* items[] = {"ostrand", "-I", exported.c_str(), listing.c_str()};
-        ISolver* solver = createPSSolver();
-        const int solved = solver->Main(4, items, 0);
-        solver->Release();
-        ASSERT_EQ(solved, 1);
-        ASSERT_TRUE(model.ReadSolution(listing.c_str()));
-        expectSameAsF5("File > Export");
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(road.name);
+            ClearResults(model);
+            ASSERT_TRUE(road.run(model, folder));
+            ExpectSameResults(f5, ResultsOf(model), busCount);
+        }
+        const bool outOfSteps = kind.bank == Bank::OutBelow || kind.bank == Bank::OutAbove;
+        EXPECT_EQ(WithoutSolvedColumns(freshCards, outOfSteps), WithoutSolvedColumns(ModelCase(model, folder), outOfSteps));
 
-        // The model's own case file and the solver's run over it.
-        const std::string in = (folder / "in.cdf").string();
-        ASSERT_EQ(model.RunSolver(in.c_str(), nullptr, nullptr), 1);
-        expectSameAsF5("file road");
-        for (const auto& message : feeder.sink.messages) EXPECT_LT(message.level, 3) << message.text;
-        EXPECT_TRUE(feeder.prompt.boxes.empty());
+        // A document never solved: File > Export solves it and takes its
+        // results, bank steps included, so that the roads after it agree.
+        // Without a bank the file roads agree from the start.
+        for (const Road& road : kRoads) {
+            SCOPED_TRACE(std::string("fresh document, ") + road.name);
+            FeederWithElement fresh(kind);
+            if (kind.bank != Bank::None) {
+                ASSERT_TRUE(kRoads[0].run(fresh.net.model(), folder));
+            }
+            ClearResults(fresh.net.model());
+            ASSERT_TRUE(road.run(fresh.net.model(), folder));
+            ExpectSameResults(f5, ResultsOf(fresh.net.model()), busCount);
+        }
+        for (const auto& message : solved.sink.messages) EXPECT_LT(message.level, 3) << message.text;
+        EXPECT_TRUE(solved.prompt.boxes.empty());
+    }
+}
+
+// An element added after the last solve takes part in every road as it
+// would have from the start.
+TEST(PowerSystemFileRoad, AnElementAddedAfterTheLastSolveTakesPartInEveryRoad) {
+    const ElementAtC plain{"plain feeder", [](DrawnNetwork&, Bus&) {}};
+    const ElementAtC withSource{"SVC at a limit", SourceAtItsLimit<VarCompensator>};
+    FeederWithElement twin(withSource);
+    ASSERT_EQ(twin.net.model().RunSolver(nullptr, nullptr, nullptr), 1);
+    const std::vector<double> f5 = ResultsOf(twin.net.model());
+    const std::size_t busCount = static_cast<std::size_t>(twin.net.model().List(PowerSystem::kBuses).GetCount());
+    ScratchFolder folder("file_road_added");
+    for (const Road& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        FeederWithElement later(plain);
+        ASSERT_EQ(later.net.model().RunSolver(nullptr, nullptr, nullptr), 1);
+        withSource.add(later.net, *later.c);
+        ClearResults(later.net.model());
+        ASSERT_TRUE(road.run(later.net.model(), folder));
+        ExpectSameResults(f5, ResultsOf(later.net.model()), busCount);
     }
 }

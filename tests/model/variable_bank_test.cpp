@@ -108,6 +108,30 @@ TEST_F(VariableBankTest, TheBusCopiesTheBankBlockWithTheStepList) {
     EXPECT_EQ(record.firstBankBlock, 5.0);
     EXPECT_EQ(record.bankBlocks, bank.GetSteps().data());
     EXPECT_EQ(record.bankBlockCount, 3);
+    EXPECT_EQ(record.bankOutOfSteps, 0);
+}
+
+// What a solve found holds for the position it found it at: a bank moved
+// since (its steps edited, which starts it at 0) is within its steps again;
+// a copy keeps it.
+TEST_F(VariableBankTest, OutOfStepsHoldsForThePositionTheSolveLeftItAt) {
+    Attach(*model, bus, ElementType::PowerLine, Category::Line, {100, 101});
+    EXPECT_EQ(bank.OutOfSteps(), 0);
+    bank.SetStepState(5, 1);
+    EXPECT_EQ(bank.GetSteps()[0].count, 5);
+    EXPECT_EQ(bank.OutOfSteps(), 1);
+    BusRecord record;
+    ASSERT_TRUE(bus.FillSolverRecord(&record, 1));
+    EXPECT_EQ(record.bankOutOfSteps, 1);
+    EXPECT_EQ(record.bankStep, 5);
+
+    auto copy = bank.Duplicate(false);
+    EXPECT_EQ(dynamic_cast<VariableBank&>(*copy).OutOfSteps(), 1);
+
+    bank.Steps()[0].count = 0;
+    EXPECT_EQ(bank.OutOfSteps(), 0);
+    ASSERT_TRUE(bus.FillSolverRecord(&record, 1));
+    EXPECT_EQ(record.bankOutOfSteps, 0);
 }
 
 }  // namespace

@@ -177,6 +177,44 @@ TEST_F(DeviceLimitTest, TcscFlowTargetsSettleInsideTheRangeOrAtTheAngleLimit) {
     }
 }
 
+// A fixed reactance is a percentage of X1 (cols 72-74); 143 to 175 degrees
+// give about 100.1 % to 436.4 %. Inside that the compensator is the line
+// of that reactance; outside it no angle gives it, and the run says what
+// the angles give instead of stalling.
+TEST_F(DeviceLimitTest, TcscFixedReactanceIsTheLineOfThatReactanceOrRefusedOutsideItsAngles) {
+    struct Case {
+        const char* percent;
+        bool reachable;
+    };
+    for (const Case& c : {Case{"150", true}, Case{"400", true}, Case{"100", false}, Case{" 50", false}}) {
+        SCOPED_TRACE(c.percent);
+        FiveBusCase device("devices_five_bus_series.cdf");
+        device.AddCard(CardLine(TcscCard("   0.000")).At(62, "X").At(72, c.percent));
+        testing::internal::CaptureStderr();
+        const NetworkState withDevice = Solve(device);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (!c.reachable) {
+            EXPECT_TRUE(withDevice.empty());
+            const std::string percent = std::to_string(std::stoi(c.percent));
+            EXPECT_NE(said.find("The TCSC between B3 and B6 cannot be set to a compensation of " + percent +
+                                " %: its firing angles of 143.0 to 175.0 degrees give 100.14 to 436.35 % (a "
+                                "reactance of -0.02003 to -0.08727 p.u.)"),
+                      std::string::npos)
+                << said;
+            EXPECT_EQ(said.find("no progress"), std::string::npos) << said;
+            continue;
+        }
+        ASSERT_FALSE(withDevice.empty()) << said;
+        const double x = -0.02 * std::stod(c.percent) / 100.0;
+        EXPECT_NEAR(-1.0 / N().tcscs.front()->bt, x, 1e-9);
+        FiveBusCase line("devices_five_bus_series.cdf");
+        line.AddBranch(Reactance(3, 6, x));
+        // Near 143 degrees the solve with the device is as sensitive as
+        // with a flow target.
+        ExpectSameState(withDevice, Solve(line), 5e-5);
+    }
+}
+
 // R 0, X 0.1, current limits 0.5 p.u. both ways, no slope, 100 MVA, the
 // DC voltage held at 1.0: without it B5 stands near 0.98 p.u.
 std::string StatcomCard(const char* reference) {
@@ -286,6 +324,36 @@ TEST_F(DeviceLimitTest, SvcWithItsTransformerEqualsItsLowSideBusWrittenOut) {
     written.AddBranch(Reactance(5, 6, 0.05));
     written.AddCard(CardLine(svc).At(7, made.terminalBus->name));
     ExpectSameState(withTransformer, Solve(written), 1e-6);
+}
+
+// Xc 2, Xl 1 (Bc 0.5 p.u.), angles 90 to 178 degrees, no slope, at B5,
+// which stands near 1.049 p.u. with all of it: a target beyond that (up to
+// 1.09 the iteration met the limit on its own; from 1.10 on its steps
+// overshot and were halved back inside the limits) or below what the whole
+// reactor leaves settles at the limit, equal to the fixed shunt Bc - Be
+// that the limit's angle gives.
+TEST_F(DeviceLimitTest, SvcTargetBeyondItsRangeSettlesAtItsLimitAsItsFixedShunt) {
+    struct Case {
+        const char* target;
+        const char* code;
+    };
+    for (const Case& c : {Case{"1090", "MX"}, Case{"1100", "MX"}, Case{"1500", "MX"}, Case{"0500", "MN"}}) {
+        SCOPED_TRACE(c.target);
+        FiveBusCase device("devices_five_bus.cdf");
+        device.AddCard(CardLine().At(1, "FS").At(7, "B5").At(20, "B5").At(32, " 2.00000 1.00000 90178 0 100")
+                           .At(60, c.target).At(64, "   0 0.00000  0.0"));
+        testing::internal::CaptureStderr();
+        const NetworkState withDevice = Solve(device);
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(withDevice.empty()) << said;
+        const NetSvc& svc = *N().svcs.front();
+        EXPECT_EQ(svc.controlCode, c.code);
+        EXPECT_DOUBLE_EQ(svc.alpha, std::string(c.code) == "MX" ? svc.maxAlpha : svc.minAlpha);
+        const double shunt = 0.5 - (std::sin(2.0 * svc.alpha) + 2.0 * (kPi - svc.alpha)) / kPi;
+        FiveBusCase fixed("devices_five_bus.cdf");
+        fixed.Bus(5, 115, FormatInCLocale("%8.6f", shunt));
+        ExpectSameState(withDevice, Solve(fixed), 1e-5);
+    }
 }
 
 }  // namespace

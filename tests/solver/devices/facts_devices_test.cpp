@@ -42,7 +42,8 @@ CardLine SvcCard(int bus, int controlled, const char* vref) {
         .At(60, vref);
 }
 
-// Xc 0.05 and Xl 0.01 p.u. on 100 MVA, the resonance below 143 degrees.
+// Xc 0.05 and Xl 0.01 p.u. on 100 MVA, the resonance below 143 degrees; a
+// fixed reactance of 200 % of Xc lies within what the angles give.
 CardLine TcscCard(int from, int to, char control, const char* scheduled) {
     return DeviceCard("FC ", from, to)
         .At(32, "0.050000")
@@ -50,7 +51,7 @@ CardLine TcscCard(int from, int to, char control, const char* scheduled) {
         .At(54, scheduled)
         .At(62, std::string(1, control))
         .At(63, " 100")
-        .At(72, " 60");
+        .At(72, "200");
 }
 
 // R 0.002, X 0.1, Gdc 0.001 p.u., the current limits, slope 1 percent,
