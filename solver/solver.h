@@ -173,6 +173,7 @@ public:
     void RescaleLoadModels();
     NetArea* AcEquations(int& status, Evaluate evaluate, Loads loads);
     int SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
+    int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
     static double MaxAbs(std::span<const double> vector, int count, int& index);
     void UpdateBuses(double step, Trial trial, Clamping clamping, RecoveryHold hold);
     // The recovery hold of Newton's own step application (off with option G).
@@ -427,6 +428,22 @@ private:
     enum class Switched { Nothing, Control, Device };
     Switched CheckLimitsOnTheCurve();
     bool LoadCharacteristicsGiven() const;
+    // A plain power flow whose generators' limit switching got lost is
+    // solved again in passes: Newton's method with the reactive outputs
+    // free, then the generators switched at once on the solved state.
+    struct LimitSettling {
+        bool pending = false;            // a failure of the first try waits for the passes
+        bool generatorSwitched = false;  // the first try switched a generator at a limit
+        std::string failure;             // what the first try would have said
+        bool failureToSink = false;
+    };
+    LimitSettling settling_;
+    bool SettlesGeneratorLimits() const;
+    bool DeferFailure(const std::string& text, bool toSink);
+    int SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads);
+    bool RecoverNearestGenerator(const std::vector<char>& controls);
+    int SettlingPass(int first, Refresh refresh, Loads loads);
+    bool SwitchFurthestGenerator(const CurvePoint& solved, bool recover);
 
     std::vector<double> mismatch_;        // by equation, from 1
     std::vector<double> correction_;      // Newton step, by unknown, from 1
