@@ -54,6 +54,7 @@ bool Solver::DeferFailure(const std::string& text, bool toSink) {
 int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads) {
     RestoreCurvePoint(start);
     CurvePoint solved;
+    bool anySolved = false;
     // How far the switch on the state solved last has fallen back.
     enum class Fallback { AllAtOnce, FurthestAlone, FurthestWithRecovery } fallback = Fallback::AllAtOnce;
     bool severalSwitched = false;
@@ -65,6 +66,7 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             iteration = result;
             fallback = Fallback::AllAtOnce;
             SaveCurvePoint(solved);
+            anySolved = true;
             std::vector<char> controls;
             controls.reserve(network_->buses.size());
             for (const auto& bus : network_->buses) controls.push_back(bus->control);
@@ -78,6 +80,7 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             iteration = -result;
         }
         if (settled) continue;
+        if (!anySolved) break;
         if (fallback == Fallback::AllAtOnce && severalSwitched && SwitchFurthestGenerator(solved, false)) {
             fallback = Fallback::FurthestAlone;
             continue;
