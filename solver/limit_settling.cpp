@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "solver.h"
@@ -50,7 +51,8 @@ bool Solver::DeferFailure(const std::string& text, bool toSink) {
 }
 
 // The passes share the run's iterations, numbered on from `first`. Where
-// they find no solution the run fails as the first try did.
+// they find no solution the run fails as the first try did (a quiet run
+// answers negative).
 int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads) {
     RestoreCurvePoint(start);
     CurvePoint solved;
@@ -58,6 +60,7 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
     // How far the switch on the state solved last has fallen back.
     enum class Fallback { AllAtOnce, FurthestAlone, FurthestWithRecovery } fallback = Fallback::AllAtOnce;
     bool severalSwitched = false;
+    std::vector<std::string> visited;
     int iteration = first;
     for (;;) {
         const int result = SettlingPass(iteration, refresh, loads);
@@ -76,6 +79,12 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             for (const auto& bus : network_->buses) switched += bus->control != controls[k++];
             severalSwitched = switched > 1;
             settled = SomeVoltageHeld() || RecoverNearestGenerator(controls);
+            // Modes the passes have had before lead round in a circle.
+            std::string modes;
+            modes.reserve(network_->buses.size());
+            for (const auto& bus : network_->buses) modes.push_back(bus->control);
+            if (settled && std::find(visited.begin(), visited.end(), modes) != visited.end()) break;
+            visited.push_back(std::move(modes));
         } else {
             iteration = -result;
         }
@@ -106,11 +115,13 @@ int Solver::SettlingPass(int first, Refresh refresh, Loads loads) {
     struct FreeOutputs {
         Solver& solver;
         RunSwitches kept;
+        bool quiet, limitsDone;
         ~FreeOutputs() {
             solver.switches_ = kept;
-            solver.SetQuietRun(Quiet::No, LimitChecks::Due);
+            solver.quiet_ = quiet;
+            solver.limitsDone_ = limitsDone;
         }
-    } freeOutputs{*this, switches_};
+    } freeOutputs{*this, switches_, quiet_, limitsDone_};
     switches_.generatorReactiveLimits = false;
     switches_.recovery = false;
     SetQuietRun(Quiet::Yes, LimitChecks::Due);

@@ -408,6 +408,7 @@ private:
     int RetryExtendedSolve(int result);
     bool limitsSwitching_ = false;        // the latest retries ended with a control still switching
     void DumpNullVector();
+    void SayNose();
     // Climbing the curve to a start nearer the nose. A point of the curve
     // comes back with the modes its controls were solved in.
     enum class Climb { Climbed, Turned, Stalled, Stuck };
@@ -425,6 +426,7 @@ private:
     bool CurveReachesBeyond(const CurvePoint& start);
     int ClimbToTheNose(const CurvePoint& start, int count);
     Climb ClimbCurve(int points, ClimbState& climb);
+    bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };
     Switched CheckLimitsOnTheCurve();
     bool LoadCharacteristicsGiven() const;
