@@ -61,6 +61,8 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
     enum class Fallback { AllAtOnce, FurthestAlone, FurthestWithRecovery } fallback = Fallback::AllAtOnce;
     bool severalSwitched = false;
     std::vector<std::string> visited;
+    // A solved state left every voltage control at a limit.
+    bool everyVoltageLost = false;
     int iteration = first;
     for (;;) {
         const int result = SettlingPass(iteration, refresh, loads);
@@ -78,7 +80,9 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             std::size_t k = 0;
             for (const auto& bus : network_->buses) switched += bus->control != controls[k++];
             severalSwitched = switched > 1;
-            settled = SomeVoltageHeld() || RecoverNearestGenerator(controls);
+            const bool voltageHeld = SomeVoltageHeld();
+            everyVoltageLost = everyVoltageLost || !voltageHeld;
+            settled = voltageHeld || RecoverNearestGenerator(controls);
             // Modes the passes have had before lead round in a circle.
             std::string modes;
             modes.reserve(network_->buses.size());
@@ -99,6 +103,12 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             continue;
         }
         break;
+    }
+    // Where the passes met states that hold no voltage, that is why the
+    // network has no solution.
+    if (everyVoltageLost && !settling_.failure.empty()) {
+        settling_.failure = std::string(kNoVoltageHeld) + "\n";
+        settling_.failureToSink = true;
     }
     std::fputs(settling_.failure.c_str(), diagnostics_);
     if (settling_.failureToSink && sink_) {

@@ -315,9 +315,7 @@ bool Solver::ConvergedWithoutHeldVoltage() const {
 // operating point (voltages of several p.u.): that is no solution.
 int Solver::FailWithoutHeldVoltage(int quietResult, bool rescale) {
     if (!quiet_) {
-        const char* text =
-            "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and "
-            "every other voltage control being at a limit";
+        const char* text = kNoVoltageHeld;
         if (DeferFailure(std::string(text) + "\n", true)) return quietResult;
         std::fprintf(diagnostics_, "%s\n", text);
         if (sink_) sink_->AddMessage(IMessageSink::Failure, text);

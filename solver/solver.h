@@ -433,6 +433,9 @@ private:
     // A plain power flow whose generators' limit switching got lost is
     // solved again in passes: Newton's method with the reactive outputs
     // free, then the generators switched at once on the solved state.
+    static constexpr const char* kNoVoltageHeld =
+        "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and "
+        "every other voltage control being at a limit";
     struct LimitSettling {
         bool pending = false;            // a failure of the first try waits for the passes
         bool generatorSwitched = false;  // the first try switched a generator at a limit
