@@ -83,11 +83,12 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             const bool voltageHeld = SomeVoltageHeld();
             everyVoltageLost = everyVoltageLost || !voltageHeld;
             settled = voltageHeld || RecoverNearestGenerator(controls);
-            // Modes the passes have had before lead round in a circle.
+            // Modes the passes have had before lead round in a circle:
+            // the switch falls back as where a pass fails.
             std::string modes;
             modes.reserve(network_->buses.size());
             for (const auto& bus : network_->buses) modes.push_back(bus->control);
-            if (settled && std::find(visited.begin(), visited.end(), modes) != visited.end()) break;
+            if (settled && std::find(visited.begin(), visited.end(), modes) != visited.end()) settled = false;
             visited.push_back(std::move(modes));
         } else {
             iteration = -result;
