@@ -52,8 +52,9 @@ bool Solver::DeferFailure(const std::string& text, bool toSink) {
 
 // The passes share the run's iterations, numbered on from `first`. Where
 // they find no solution the run fails as the first try did (a quiet run
-// answers negative).
-int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads) {
+// answers negative), back in the state `stopped` where one is given.
+int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads,
+                                  const CurvePoint* stopped) {
     RestoreCurvePoint(start);
     CurvePoint solved;
     bool anySolved = false;
@@ -105,6 +106,7 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
         }
         break;
     }
+    if (stopped) RestoreCurvePoint(*stopped);
     // Where the passes met states that hold no voltage, that is why the
     // network has no solution.
     if (everyVoltageLost && !settling_.failure.empty()) {

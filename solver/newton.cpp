@@ -26,7 +26,11 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
         return IteratePowerFlow(first, reorder, refresh, loads);
     }();
     if (result >= 0 || settling_.failure.empty()) return result;
-    return SettleGeneratorLimits(start, first, refresh, loads);
+    // A run the passes cannot solve either fails as the first try did, in
+    // the state and modes it stopped in.
+    CurvePoint stopped;
+    SaveCurvePoint(stopped);
+    return SettleGeneratorLimits(start, first, refresh, loads, &stopped);
 }
 
 // Newton's iteration itself, switching the controls at their limits as it

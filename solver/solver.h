@@ -445,7 +445,8 @@ private:
     LimitSettling settling_;
     bool SettlesGeneratorLimits() const;
     bool DeferFailure(const std::string& text, bool toSink);
-    int SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads);
+    int SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads,
+                              const CurvePoint* stopped = nullptr);
     bool RecoverNearestGenerator(const std::vector<char>& controls);
     int SettlingPass(int first, Refresh refresh, Loads loads);
     bool SwitchFurthestGenerator(const CurvePoint& solved, bool recover);
