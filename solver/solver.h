@@ -173,7 +173,6 @@ public:
     void RescaleLoadModels();
     NetArea* AcEquations(int& status, Evaluate evaluate, Loads loads);
     int SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
-    int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
     static double MaxAbs(std::span<const double> vector, int count, int& index);
     void UpdateBuses(double step, Trial trial, Clamping clamping, RecoveryHold hold);
     // The recovery hold of Newton's own step application (off with option G).
@@ -443,6 +442,7 @@ private:
         bool failureToSink = false;
     };
     LimitSettling settling_;
+    int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
     bool SettlesGeneratorLimits() const;
     bool DeferFailure(const std::string& text, bool toSink);
     int SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads,
