@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "number_text.h"
@@ -13,6 +14,28 @@
 // tolerance; a quiet run that cannot converge answers negative, any other
 // run that cannot converge fails.
 int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads) {
+    if (!SettlesGeneratorLimits()) return IteratePowerFlow(first, reorder, refresh, loads);
+    CurvePoint start;
+    SaveCurvePoint(start);
+    const int result = [&] {
+        struct Pending {
+            LimitSettling& settling;
+            ~Pending() { settling.pending = false; }
+        } pending{settling_};
+        settling_ = {true, false, {}, false};
+        return IteratePowerFlow(first, reorder, refresh, loads);
+    }();
+    if (result >= 0 || settling_.failure.empty()) return result;
+    // A run the passes cannot solve either fails as the first try did, in
+    // the state and modes it stopped in.
+    CurvePoint stopped;
+    SaveCurvePoint(stopped);
+    return SettleGeneratorLimits(start, first, refresh, loads, &stopped);
+}
+
+// Newton's iteration itself, switching the controls at their limits as it
+// goes.
+int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads) {
     const int last = continuation_ ? iterationLimit_ + first - 1 : iterationLimit_;
     const bool rescale = loads == Loads::Polynomial;
     bool force = reorder == Reorder::Yes;
@@ -60,9 +83,10 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
         if (limitsDone_) return -(i + 1);
         if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero()) {
             if (quiet_) return -(i + 1);
-            std::fputs(FormatInCLocale("Newton's method makes no progress at iteration %d, largest mismatch %g p.u.\n",
-                                       i, norm).c_str(),
-                       diagnostics_);
+            const std::string text =
+                FormatInCLocale("Newton's method makes no progress at iteration %d, largest mismatch %g p.u.\n", i, norm);
+            if (DeferFailure(text, false)) return -(i + 1);
+            std::fputs(text.c_str(), diagnostics_);
             Abort(1);
         }
         // A switched control brings equations of its own: the next steps
@@ -72,10 +96,12 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
     }
     // A mismatch that is not a number never meets the tolerance.
     if (!(norm <= tolerance_)) {
-        if (!quiet_)
-            std::fputs(FormatInCLocale("Newton's method did not converge in %d iterations, largest mismatch %g p.u.\n",
-                                       last - first + 1, norm).c_str(),
-                       diagnostics_);
+        if (!quiet_) {
+            const std::string text = FormatInCLocale(
+                "Newton's method did not converge in %d iterations, largest mismatch %g p.u.\n", last - first + 1, norm);
+            if (DeferFailure(text, false)) return -i;
+            std::fputs(text.c_str(), diagnostics_);
+        }
         return FailPowerFlow(-i, rescale);
     }
     if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
@@ -250,7 +276,12 @@ bool Solver::SwitchControlsAtLimits(bool& force) {
         force = statcom;
         return switched || statcom;
     }
-    if (CheckTapLimits() || CheckBusLimits() || CheckGeneratorLimits()) {
+    if (CheckTapLimits() || CheckBusLimits()) {
+        force = false;
+        return true;
+    }
+    if (CheckGeneratorLimits()) {
+        settling_.generatorSwitched = true;
         force = false;
         return true;
     }
@@ -288,9 +319,8 @@ bool Solver::ConvergedWithoutHeldVoltage() const {
 // operating point (voltages of several p.u.): that is no solution.
 int Solver::FailWithoutHeldVoltage(int quietResult, bool rescale) {
     if (!quiet_) {
-        const char* text =
-            "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and "
-            "every other voltage control being at a limit";
+        const char* text = kNoVoltageHeld;
+        if (DeferFailure(std::string(text) + "\n", true)) return quietResult;
         std::fprintf(diagnostics_, "%s\n", text);
         if (sink_) sink_->AddMessage(IMessageSink::Failure, text);
     }

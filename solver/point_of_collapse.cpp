@@ -131,8 +131,9 @@ int Solver::SolvePointOfCollapse() {
     // The links back to their scheduled controls; a change orders the
     // corrector's Jacobian anew.
     const int result = SolveFromCurvePoint(count, ResetHvdcControl() != 0);
-    if (result >= 0 && IsNose(start.state.Lambda()) && !CurveReachesBeyond(start)) {
+    if (result >= 0 && SomeVoltageHeld() && IsNose(start.state.Lambda()) && !CurveReachesBeyond(start)) {
         DumpNullVector();
+        SayNose();
         return result;
     }
     return ClimbToTheNose(start, count);
@@ -384,6 +385,14 @@ int Solver::InversePowerIteration(int maxIterations, int passThrough, double tol
     }
     *eigenvalue = 1.0 / d;
     return passThrough;
+}
+
+// Where the nose lies, in the terms the curve's table and the ending at a
+// limit give it.
+void Solver::SayNose() {
+    SumTableTotals();
+    std::fprintf(diagnostics_, "The point of collapse is at a total load of %s\n",
+                 FormatInCLocale("%.2f MW (load parameter %g)", tableTotals_.loadP * mvaBase_, lambda_).c_str());
 }
 
 void Solver::DumpNullVector() {

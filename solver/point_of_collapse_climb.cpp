@@ -24,6 +24,14 @@ constexpr int kMostClimbs = 200;
 // Points in a row at which lambda stays within the step tolerance before
 // the climb counts as stalled (a point at a limit stays put once).
 constexpr int kMostStationaryPoints = 4;
+// Past a limit where the climb stops: the first power flow tried lies this
+// share of the climb so far beyond (at least kShortestStepPast), each
+// further one half as far.
+constexpr double kStepPastLimit = 0.05;
+constexpr double kShortestStepPast = 1e-3;
+constexpr int kPowerFlowsPastLimit = 8;
+// Limits climbed past before the climb ends where it is.
+constexpr int kMostLimitsPassed = 20;
 
 }  // namespace
 
@@ -55,22 +63,41 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
     SumTableTotals();
     double highestLoad = tableTotals_.loadP;
     curve_.referenceSign = 0;
+    int limitsPassed = 0;
+    auto noteHighest = [&] {
+        if (lambda_ <= highestLambda) return;
+        highestLambda = lambda_;
+        SumTableTotals();
+        highestLoad = tableTotals_.loadP;
+    };
+    // Where the climb ends at a switching limit, a power flow further up
+    // may still solve: the climb goes on from there.
+    auto climbsPastLimit = [&] {
+        if (!(limitsSwitching_ || climb.limitSwitched) || limitsPassed >= kMostLimitsPassed) return false;
+        if (!PowerFlowPastLimit(start, climb)) return false;
+        ++limitsPassed;
+        noteHighest();
+        SaveCurvePoint(point);
+        return true;
+    };
     for (int round = 0; round < kMostClimbs; ++round) {
         const Climb climbed = ClimbCurve(kPointsPerClimb, climb);
-        if (lambda_ > highestLambda) {
-            highestLambda = lambda_;
-            SumTableTotals();
-            highestLoad = tableTotals_.loadP;
+        noteHighest();
+        if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
+            if (climbsPastLimit()) continue;
+            break;
         }
-        if (climbed == Climb::Stuck || climbed == Climb::Stalled) break;
         SaveCurvePoint(point);
         const int result = SolveFromCurvePoint(climb.count, false);
-        if (result >= 0 && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
+        // A state with no voltage held is no operating point, let alone
+        // the nose.
+        if (result >= 0 && SomeVoltageHeld() && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
             DumpNullVector();
+            SayNose();
             return result;
         }
         RestoreCurvePoint(point);
-        if (climbed == Climb::Turned) break;
+        if (climbed == Climb::Turned && !climbsPastLimit()) break;
     }
     DumpNullVector();
     const std::string reached = FormatInCLocale("%.2f MW (load parameter %g)", highestLoad * mvaBase_, highestLambda);
@@ -141,6 +168,13 @@ Solver::Climb Solver::ClimbCurve(int points, ClimbState& climb) {
             RestoreBasePoint();
             return Climb::Stuck;
         }
+        // With no voltage held the curve has ended at the limit the last
+        // control met.
+        if (!SomeVoltageHeld()) {
+            RestoreBasePoint();
+            climb.limitSwitched = true;
+            return Climb::Turned;
+        }
         if (lambda_ < before) return Climb::Turned;
         climb.stationaryPoints = std::fabs(lambda_ - before) > curve_.stepTolerance ? 0 : climb.stationaryPoints + 1;
         if (climb.stationaryPoints > kMostStationaryPoints) return Climb::Stalled;
@@ -159,4 +193,34 @@ Solver::Switched Solver::CheckLimitsOnTheCurve() {
     devices = CheckTcscLimits() != 0 || devices;
     devices = CheckStatcomLimits() != 0 || devices;
     return devices ? Switched::Device : switched ? Switched::Control : Switched::Nothing;
+}
+
+// A plain power flow beyond the point where the climb stopped, from the
+// run's start with its generators settled in passes, as a power flow at
+// that load is solved: first a step of a share of the climb so far, then
+// ever shorter ones. True, with the state solved there, when one
+// converges; else the state is back at the point.
+bool Solver::PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb) {
+    const double at = lambda_;
+    CurvePoint stopped;
+    SaveCurvePoint(stopped);
+    double step = std::max(kStepPastLimit * (at - start.state.Lambda()), kShortestStepPast);
+    CurvePoint probe;
+    for (int k = 0; k < kPowerFlowsPastLimit; ++k, step *= 0.5) {
+        RestoreCurvePoint(start);
+        lambda_ = at + step;
+        SaveCurvePoint(probe);
+        SetPlainSystem();
+        settling_ = {};
+        const int result = SettleGeneratorLimits(probe, 1, Refresh::EveryIteration, Loads::Models);
+        if (result > 0) {
+            climb.count = result;
+            climb.stationaryPoints = 0;
+            climb.limitSwitched = false;
+            curve_.referenceSign = 0;
+            return true;
+        }
+    }
+    RestoreCurvePoint(stopped);
+    return false;
 }

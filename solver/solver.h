@@ -407,6 +407,7 @@ private:
     int RetryExtendedSolve(int result);
     bool limitsSwitching_ = false;        // the latest retries ended with a control still switching
     void DumpNullVector();
+    void SayNose();
     // Climbing the curve to a start nearer the nose. A point of the curve
     // comes back with the modes its controls were solved in.
     enum class Climb { Climbed, Turned, Stalled, Stuck };
@@ -424,9 +425,31 @@ private:
     bool CurveReachesBeyond(const CurvePoint& start);
     int ClimbToTheNose(const CurvePoint& start, int count);
     Climb ClimbCurve(int points, ClimbState& climb);
+    bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };
     Switched CheckLimitsOnTheCurve();
     bool LoadCharacteristicsGiven() const;
+    // A plain power flow whose generators' limit switching got lost is
+    // solved again in passes: Newton's method with the reactive outputs
+    // free, then the generators switched at once on the solved state.
+    static constexpr const char* kNoVoltageHeld =
+        "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and "
+        "every other voltage control being at a limit";
+    struct LimitSettling {
+        bool pending = false;            // a failure of the first try waits for the passes
+        bool generatorSwitched = false;  // the first try switched a generator at a limit
+        std::string failure;             // what the first try would have said
+        bool failureToSink = false;
+    };
+    LimitSettling settling_;
+    int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
+    bool SettlesGeneratorLimits() const;
+    bool DeferFailure(const std::string& text, bool toSink);
+    int SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads,
+                              const CurvePoint* stopped = nullptr);
+    bool RecoverNearestGenerator(const std::vector<char>& controls);
+    int SettlingPass(int first, Refresh refresh, Loads loads);
+    bool SwitchFurthestGenerator(const CurvePoint& solved, bool recover);
 
     std::vector<double> mismatch_;        // by equation, from 1
     std::vector<double> correction_;      // Newton step, by unknown, from 1

@@ -407,16 +407,18 @@ TEST(TransferCapability, TheSampleUnderReactiveLimitsMatchesPlainPowerFlows) {
         double step, maximum;  // MW
         double lowest, highest;
         const char* critical;  // its ends, when the case names it
+        double checkedBelow;   // MW below the answer at which the plain power flow is checked
     };
     const double unbounded = std::numeric_limits<double>::infinity();
     const Case cases[] = {
         // Plain power flows carry 70.35 MW (line 7-9 at 100.06 %), not 70.40.
-        {"2 -> 14", 2, 14, 10.0, 0.0, 70.15, 70.40, "Bus 7-Bus 9"},
-        // Plain power flows converge at 211 and 215 MW, and up to 217.75 MW
-        // (90.72 %), not at 217.875 MW.
-        {"6 -> 4", 6, 4, 10.0, 0.0, 211.0, unbounded, nullptr},
-        {"2 -> 14 up to 30 MW", 2, 14, 20.0, 30.0, 30.0, 30.0, nullptr},
-        {"3 -> 10 up to 30 MW", 3, 10, 20.0, 30.0, 30.0, 30.0, nullptr},
+        {"2 -> 14", 2, 14, 10.0, 0.0, 70.15, 70.40, "Bus 7-Bus 9", 0.0},
+        // Plain power flows converge up to 227.3 MW (95.42 %), not at 227.35
+        // MW: the network's limit, which the study finds to its last step
+        // of 0.1 MW.
+        {"6 -> 4", 6, 4, 10.0, 0.0, 227.2, unbounded, nullptr, 0.1},
+        {"2 -> 14 up to 30 MW", 2, 14, 20.0, 30.0, 30.0, 30.0, nullptr, 0.0},
+        {"3 -> 10 up to 30 MW", 3, 10, 20.0, 30.0, 30.0, 30.0, nullptr, 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -441,14 +443,30 @@ TEST(TransferCapability, TheSampleUnderReactiveLimitsMatchesPlainPowerFlows) {
             EXPECT_EQ(ends[0] + "-" + ends[1], c.critical);
         }
 
-        const std::optional<double> checked = sample.MostLoaded(request.sourceKey, request.destinationKey, transferred);
+        const std::optional<double> checked =
+            sample.MostLoaded(request.sourceKey, request.destinationKey, transferred - c.checkedBelow);
         ASSERT_TRUE(checked);
         EXPECT_LE(*checked, 100.1);
-        EXPECT_NEAR(result->GetMaximumLoading(), *checked, 0.01);
+        EXPECT_NEAR(result->GetMaximumLoading(), *checked, c.checkedBelow > 0.0 ? 0.1 : 0.01);
         if (c.maximum > 0.0) continue;
         const std::optional<double> beyond =
             sample.MostLoaded(request.sourceKey, request.destinationKey, transferred + 0.25);
         EXPECT_TRUE(!beyond || *beyond > 100.1) << *beyond;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Plain power flows of the sample's 2 -> 14 transfer: the generators' limit
+// switching once got lost between 66 and 69.5 MW (and failed from the 66
+// MW solution as its start too), where the network has solutions.
+TEST(TransferCapability, TheSamplesTransfersSolveThroughTheLimitWindow) {
+    RatedSample sample;
+    for (double mw = 60.0; mw <= 70.0; mw += 0.5) {
+        SCOPED_TRACE(mw);
+        EXPECT_TRUE(sample.MostLoaded(sample.BusKey(2), sample.BusKey(14), mw));
     }
 }
 

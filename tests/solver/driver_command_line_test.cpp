@@ -149,4 +149,51 @@ TEST_F(DriverCommandLine, FailuresSayWhatWasMissing) {
     EXPECT_NE(named.err.find("The load-increase direction is zero\n"), std::string::npos) << named.err;
 }
 
+// Runs of blanks and line ends as one blank, so that a text wrapped in a
+// page compares with a message on one line.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (!blank)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return line;
+}
+
+// The README's and the manual's point-of-collapse example: what they quote
+// is what the commands print. With the reactive limits on, the run ends at
+// the load where the curve turns; with -q it says where the nose lies and
+// writes the listing, bus 14 at the voltage quoted.
+TEST_F(DriverCommandLine, ThePointOfCollapseExampleIsWhatTheCommandsPrint) {
+    const std::string readme = OneLine(ReadFile(SOURCE_DIR "/README.md"));
+    const std::string manual = OneLine(ReadFile(SOURCE_DIR "/app/help/manual/solver.html"));
+    const std::string sample = "-I '" SOURCE_DIR "/examples/ieee14.cdf' '-K" SOURCE_DIR "/examples/ieee14.k' -C nose.txt";
+
+    const DriverRun limited = Run(sample);
+    EXPECT_EQ(limited.status, 1);
+    const std::vector<std::string> said = Lines(limited.err);
+    ASSERT_FALSE(said.empty());
+    EXPECT_NE(said.back().find("limit-induced"), std::string::npos) << limited.err;
+    for (std::size_t i = 0; i + 1 < said.size(); ++i) EXPECT_EQ(said[i], "The Jacobian is singular");
+    EXPECT_NE(readme.find('"' + said.back() + '"'), std::string::npos) << said.back();
+    EXPECT_NE(manual.find('"' + said.back() + '"'), std::string::npos) << said.back();
+
+    const DriverRun nose = Run(sample + " -q");
+    EXPECT_EQ(nose.status, 0);
+    ASSERT_EQ(Lines(nose.err).size(), 1u) << nose.err;
+    const std::string where = Lines(nose.err).front();
+    EXPECT_NE(where.find("The point of collapse is at a total load of"), std::string::npos);
+    EXPECT_NE(readme.find('"' + where + '"'), std::string::npos) << where;
+    EXPECT_NE(manual.find('"' + where + '"'), std::string::npos) << where;
+    std::string bus14;
+    for (const std::string& line : Lines(Listing("nose.txt")))
+        if (line.rfind(" 0   14 ", 0) == 0) bus14 = line.substr(8, 6);
+    EXPECT_EQ(bus14, "0.6997");
+    EXPECT_NE(readme.find("bus 14 at " + bus14 + " p.u."), std::string::npos);
+    EXPECT_NE(manual.find("bus 14 at " + bus14 + " p.u."), std::string::npos);
+}
+
 }  // namespace

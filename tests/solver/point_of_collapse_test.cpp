@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -342,3 +343,65 @@ TEST(PointOfCollapse, ALimitInducedMaximumFailsTheRunAndSaysSo) {
     ASSERT_EQ(run.Run(casePath, {"-c" + run.Path("pv.txt"), "-k0.02", "-S0.99"}), 1);
     EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")), 429.91, 0.01);
 }
+
+namespace {
+
+// The MW figure a message gives after "at a total load of ".
+double SaidTotalLoadMw(const std::string& message) {
+    const std::string lead = "at a total load of ";
+    const std::size_t at = message.find(lead);
+    if (at == std::string::npos) return 0.0;
+    return std::strtod(message.c_str() + at + lead.size(), nullptr);
+}
+
+// The sample with every load growing with its base and the reactive limits
+// on. Between 325.9 and 332.4 MW the generators' limit switching got lost
+// (the same generators flipping between their limits and their voltages),
+// so that plain power flows failed where the curve passes, and the point
+// of collapse ended short of the curve's nose; both now reach it.
+TEST(PointOfCollapse, TheSampleUnderReactiveLimitsEndsAtTheNoseOfItsCurve) {
+    const std::string casePath = SOURCE_DIR "/examples/ieee14.cdf";
+    FileRun run("poc_sample_limits");
+    run.WriteDirection(FileText(SOURCE_DIR "/examples/ieee14.k"));
+    for (const char* lambda : {"-L0.2581", "-L0.26", "-L0.265", "-L0.27", "-L0.275"}) {
+        SCOPED_TRACE(lambda);
+        EXPECT_EQ(run.Run(casePath, {lambda}), 1);
+    }
+
+    ASSERT_EQ(run.Run(casePath, {"-H" + run.Path("pv.txt")}), 1);
+    const double curveMw = LargestTableLoadMw(run.Path("pv.txt"));
+    EXPECT_EQ(run.Run(casePath, {"-C", "-l" + run.Path("messages.txt")}), 0);
+    const std::string message = FileText(run.Path("messages.txt"));
+    EXPECT_NE(message.find("The maximum loading is limit-induced"), std::string::npos) << message;
+    EXPECT_NEAR(SaidTotalLoadMw(message), curveMw, 0.001 * curveMw) << message;
+}
+
+// The three-bus network whose only generator, the slack, gives at most 40
+// Mvar: once it is there no bus holds its voltage, and the network's
+// singular point lies further up. The point of collapse never answers a
+// state without a held voltage: it ends where the slack meets its limit,
+// where plain power flows stop (beyond, they say why).
+TEST(PointOfCollapse, NoStateWithoutAHeldVoltageIsTheNose) {
+    FileRun run("poc_no_voltage_held");
+    const std::string casePath = run.Path("case.cdf");
+    std::string text = FileText(TEST_DATA_DIR "/three_bus.cdf");
+    const std::size_t limit = text.find("9999.00 -9999.0");
+    ASSERT_NE(limit, std::string::npos);
+    text.replace(limit, 7, "40.0000");
+    WriteFileText(casePath, text);
+    run.WriteDirection(FileText(TEST_DATA_DIR "/three_bus.k"));
+
+    EXPECT_EQ(run.Run(casePath, {"-C", "-l" + run.Path("messages.txt")}), 0);
+    const std::string message = FileText(run.Path("messages.txt"));
+    EXPECT_NE(message.find("The maximum loading is limit-induced"), std::string::npos) << message;
+    const double noseMw = SaidTotalLoadMw(message);
+    EXPECT_NEAR(noseMw, 68.69, 0.02);
+
+    const double baseMw = 50.0;
+    const double lambda = noseMw / baseMw - 1.0;
+    EXPECT_EQ(run.Run(casePath, {FormatInCLocale("-L%g", lambda - 1e-3)}), 1);
+    EXPECT_EQ(run.Run(casePath, {FormatInCLocale("-L%g", lambda + 0.01), "-l" + run.Path("beyond.txt")}), 0);
+    EXPECT_NE(FileText(run.Path("beyond.txt")).find("no bus holds its voltage"), std::string::npos);
+}
+
+}  // namespace

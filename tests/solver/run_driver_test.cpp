@@ -263,7 +263,9 @@ TEST(RunDriver, NothingIsWrittenFromAStateThatIsNotFinite) {
 // generators' reactive limits (the slack's too). Far past the nose every
 // generator sits at a limit, nothing holds a voltage, and Newton's method
 // settles on voltages of several p.u. that no network can have: the run
-// fails, saying why. Nearer the nose the flow fails as it did.
+// fails, saying why. Nearer the nose, where Newton's method loses its way
+// among the limits, the generators settled in passes come to the same end,
+// and the run says so too.
 TEST(RunDriver, APowerFlowInWhichNoBusHoldsItsVoltageFails) {
     const char* noVoltageHeld =
         "The power flow has no solution: no bus holds its voltage, every generator (the slack included) and every "
@@ -278,7 +280,7 @@ TEST(RunDriver, APowerFlowInWhichNoBusHoldsItsVoltageFails) {
     const struct {
         const char* lambda;
         const char* message;
-    } cases[] = {{"15", noVoltageHeld}, {"1", "Newton's method did not converge"}, {"0.5", "Newton's method did not converge"}};
+    } cases[] = {{"15", noVoltageHeld}, {"1", noVoltageHeld}, {"0.5", noVoltageHeld}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lambda);
         SolverHandle solver;
