@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -37,6 +38,12 @@ CDlgMessages::CDlgMessages(PromptService& prompts, Profile* profile, QWidget* pa
     list_->setObjectName(QString::number(kListId));
     list_->setModel(messages_);
     list_->setGeometry(rect());
+    // The list follows the newest row while it is scrolled to the end; a
+    // user who scrolls back to read keeps the rows shown until scrolling
+    // to the end again. Rows added leave the position alone, so only a
+    // change of it decides.
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { followNewest_ = value >= list_->verticalScrollBar()->maximum(); });
 }
 
 CDlgMessages::~CDlgMessages() = default;
@@ -90,11 +97,14 @@ void CDlgMessages::AddMessage(int level, const char* text) {
 void CDlgMessages::ShowNewRows() {
     showPending_ = false;
     messages_->Announce();
-    if (messages_->Count() == 0) return;
+    if (messages_->Count() == 0 || !followNewest_) return;
     const QModelIndex newest = messages_->index(messages_->Count() - 1, MessageList::TimeColumn);
     list_->selectionModel()->setCurrentIndex(newest,
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (isVisible()) list_->scrollTo(newest);
+    // The list lays new rows out only at its next turn, and until then its
+    // scroll range ends where it ended before them: scrolling to the end
+    // lays them out first.
+    if (isVisible()) list_->scrollToBottom();
 }
 
 void CDlgMessages::showEvent(QShowEvent* event) {
