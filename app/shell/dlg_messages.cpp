@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -41,9 +42,11 @@ CDlgMessages::CDlgMessages(PromptService& prompts, Profile* profile, QWidget* pa
     // The list follows the newest row while it is scrolled to the end; a
     // user who scrolls back to read keeps the rows shown until scrolling
     // to the end again. Rows added leave the position alone, so only a
-    // change of it decides.
-    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-            [this](int value) { followNewest_ = value >= list_->verticalScrollBar()->maximum(); });
+    // change of it decides; one the list makes itself as rows come or go
+    // is none of the user's.
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!changingRows_) followNewest_ = value >= list_->verticalScrollBar()->maximum();
+    });
 }
 
 CDlgMessages::~CDlgMessages() = default;
@@ -87,6 +90,7 @@ void CDlgMessages::OnInitResizer() {
 void CDlgMessages::AddMessage(int level, const char* text) {
     if (!enabled_) return;
     const QTime now = clock_();
+    const QScopedValueRollback changing(changingRows_, true);
     messages_->Append({QString::asprintf("%02d:%02d:%02d", now.hour(), now.minute(), now.second()), level,
                        text != nullptr ? FromWindows1250(text) : QString()});
     if (showPending_) return;
@@ -96,7 +100,10 @@ void CDlgMessages::AddMessage(int level, const char* text) {
 
 void CDlgMessages::ShowNewRows() {
     showPending_ = false;
-    messages_->Announce();
+    {
+        const QScopedValueRollback changing(changingRows_, true);
+        messages_->Announce();
+    }
     if (messages_->Count() == 0 || !followNewest_) return;
     const QModelIndex newest = messages_->index(messages_->Count() - 1, MessageList::TimeColumn);
     list_->selectionModel()->setCurrentIndex(newest,

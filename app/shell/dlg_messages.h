@@ -59,6 +59,7 @@ private:
     int enabled_ = 1;
     bool showPending_ = false;
     bool followNewest_ = true;
+    bool changingRows_ = false;  // the list's own scrolling as rows come or go
     Clock clock_;
     MessageList* messages_;
     QTableView* list_;
