@@ -60,13 +60,17 @@ void PowerSystem::ClearSelection() {
     for (const auto& [key, element] : selection_.Entries()) element->SetSelected(false);
     selection_.DeleteAll();
     toolState_ = kNothingUnderWork;
-    // A line left with one node or none was never finished.
+    // A line left with one node or none was never finished. The dot that
+    // showed its start goes with it: nothing would be left to pick and
+    // delete where it stayed on the screen.
+    bool discarded = false;
     if (current_ && HasPath(current_->GetType(true)) && current_->GetNodeCount() <= 1) {
         DeleteElement(current_);
+        discarded = true;
     }
     current_ = nullptr;
     toolState_ = kIdle;
-    if (hadSelection && view_) {
+    if ((hadSelection || discarded) && view_) {
         view_->InvalidateAll();
         view_->Update();
     }

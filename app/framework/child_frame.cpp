@@ -12,19 +12,18 @@
 
 namespace {
 
-// The window's Close (of its system menu) comes with the platform's keys,
-// which on some desktops are only Ctrl+W; a document window closes with
-// Ctrl+F4 on every one, the platform's keys kept beside it.
-void CloseWithCtrlF4(QMdiSubWindow& frame) {
+// Ctrl+F4 belongs to the main window, which closes the active document
+// window with it wherever the focus is; the window's own Close (of its
+// system menu) keeps the platform's other keys. Both holding Ctrl+F4 would
+// make the key ambiguous, and neither would act.
+void LeaveCtrlF4ToTheMainWindow(QMdiSubWindow& frame) {
     const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
     const QList<QKeySequence> platformKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    if (platformKeys.isEmpty()) return;
+    if (!platformKeys.contains(ctrlF4)) return;
     for (QAction* action : frame.systemMenu()->actions()) {
         if (action->shortcuts() != platformKeys) continue;
-        QList<QKeySequence> keys{ctrlF4};
-        for (const QKeySequence& key : platformKeys) {
-            if (key != ctrlF4) keys.append(key);
-        }
+        QList<QKeySequence> keys = platformKeys;
+        keys.removeAll(ctrlF4);
         action->setShortcuts(keys);
     }
 }
@@ -34,7 +33,7 @@ void CloseWithCtrlF4(QMdiSubWindow& frame) {
 CChildFrame::CChildFrame(CView& view) : view_(view) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(&view);
-    CloseWithCtrlF4(*this);
+    LeaveCtrlF4ToTheMainWindow(*this);
 }
 
 CChildFrame::~CChildFrame() { delete &view_; }

@@ -4,6 +4,8 @@
 #include <ctime>
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -37,6 +39,14 @@ CDlgMessages::CDlgMessages(PromptService& prompts, Profile* profile, QWidget* pa
     list_->setObjectName(QString::number(kListId));
     list_->setModel(messages_);
     list_->setGeometry(rect());
+    // The list follows the newest row while it is scrolled to the end; a
+    // user who scrolls back to read keeps the rows shown until scrolling
+    // to the end again. Rows added leave the position alone, so only a
+    // change of it decides; one the list makes itself as rows come or go
+    // is none of the user's.
+    connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!changingRows_) followNewest_ = value >= list_->verticalScrollBar()->maximum();
+    });
 }
 
 CDlgMessages::~CDlgMessages() = default;
@@ -80,6 +90,7 @@ void CDlgMessages::OnInitResizer() {
 void CDlgMessages::AddMessage(int level, const char* text) {
     if (!enabled_) return;
     const QTime now = clock_();
+    const QScopedValueRollback changing(changingRows_, true);
     messages_->Append({QString::asprintf("%02d:%02d:%02d", now.hour(), now.minute(), now.second()), level,
                        text != nullptr ? FromWindows1250(text) : QString()});
     if (showPending_) return;
@@ -89,12 +100,18 @@ void CDlgMessages::AddMessage(int level, const char* text) {
 
 void CDlgMessages::ShowNewRows() {
     showPending_ = false;
-    messages_->Announce();
-    if (messages_->Count() == 0) return;
+    {
+        const QScopedValueRollback changing(changingRows_, true);
+        messages_->Announce();
+    }
+    if (messages_->Count() == 0 || !followNewest_) return;
     const QModelIndex newest = messages_->index(messages_->Count() - 1, MessageList::TimeColumn);
     list_->selectionModel()->setCurrentIndex(newest,
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (isVisible()) list_->scrollTo(newest);
+    // The list lays new rows out only at its next turn, and until then its
+    // scroll range ends where it ended before them: scrolling to the end
+    // lays them out first.
+    if (isVisible()) list_->scrollToBottom();
 }
 
 void CDlgMessages::showEvent(QShowEvent* event) {

@@ -43,7 +43,8 @@ public:
     QTableView& List() const { return *list_; }
     const MessageList& Messages() const { return *messages_; }
     // Shows the rows that came since the last turn of the event loop; the
-    // newest becomes the current row and is scrolled into view.
+    // newest becomes the current row and is scrolled into view, unless the
+    // user has scrolled back from the end of the list.
     void ShowNewRows();
 
 protected:
@@ -57,6 +58,8 @@ private:
 
     int enabled_ = 1;
     bool showPending_ = false;
+    bool followNewest_ = true;
+    bool changingRows_ = false;  // the list's own scrolling as rows come or go
     Clock clock_;
     MessageList* messages_;
     QTableView* list_;

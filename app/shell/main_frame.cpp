@@ -131,9 +131,11 @@ CMainFrame::CMainFrame(CCmdTarget& application, std::function<bool()> mayClose, 
     commands_.UpdateAll();
 }
 
-// Keys that belong to the document windows themselves, not to a command of
-// a menu: Ctrl+F6 and Ctrl+Shift+F6 go to the next and the previous one
-// (each window's own Close takes Ctrl+F4).
+// Keys that act on the document windows, not commands of a menu: Ctrl+F6
+// and Ctrl+Shift+F6 go to the next and the previous one, Ctrl+F4 closes the
+// active one (asking first about a modified document, as its Close does).
+// They belong to the main window, so they act wherever the focus is in it:
+// the diagram, the menu bar, a tool bar.
 void CMainFrame::CreateDocumentWindowKeys() {
     auto addKey = [this](const QKeySequence& key, std::function<void()> act) {
         auto* action = new QAction(this);
@@ -144,6 +146,7 @@ void CMainFrame::CreateDocumentWindowKeys() {
     };
     addKey(QKeySequence(Qt::CTRL | Qt::Key_F6), [this] { mdiArea_->activateNextSubWindow(); });
     addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), [this] { mdiArea_->activatePreviousSubWindow(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_F4), [this] { mdiArea_->closeActiveSubWindow(); });
 }
 
 CMainFrame::~CMainFrame() {

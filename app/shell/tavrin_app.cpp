@@ -1,5 +1,6 @@
 #include "tavrin_app.h"
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 
@@ -301,11 +302,23 @@ void CTavrinApp::RecentFilesChanged() {
     if (mainFrame_) mainFrame_->SetRecentFiles(recentFiles_.Files());
 }
 
+// A prompt runs an event loop: meanwhile a network may come from the remote
+// solver and open as a new document, which moves the templates' lists. So
+// the next document to ask about is looked up afresh after every prompt;
+// one that came meanwhile is asked about too.
 bool CTavrinApp::SaveAllModified() {
-    for (const auto& docTemplate : templates_) {
-        for (const auto& document : docTemplate->Documents()) {
-            if (!document->SaveModified()) return false;
+    std::vector<const CDocument*> asked;
+    auto notAskedYet = [this, &asked]() -> CDocument* {
+        for (const auto& docTemplate : templates_) {
+            for (const auto& document : docTemplate->Documents()) {
+                if (std::find(asked.begin(), asked.end(), document.get()) == asked.end()) return document.get();
+            }
         }
+        return nullptr;
+    };
+    while (CDocument* document = notAskedYet()) {
+        asked.push_back(document);
+        if (!document->SaveModified()) return false;
     }
     return true;
 }

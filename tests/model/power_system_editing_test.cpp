@@ -292,6 +292,23 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(s.CountIn(PowerSystem::kFreeLines), 2);
      }},
 
+    {"a line begun with one click and left for another tool goes, and its dot is redrawn away",
+     [](Session& s) {
+         s.PlaceBus({300, 100});
+         s.Event(EditEvent::ClearSelection, EditTool::Selection);
+         EXPECT_TRUE(s.Click(ElementType::PowerLine, {100, 120}));
+         s.view.calls.clear();
+         s.Event(EditEvent::ClearSelection, EditTool::Selection);  // the palette's next tool
+         EXPECT_EQ(s.CountIn(PowerSystem::kLines), 0);
+         EXPECT_EQ(s.model->GetCurrentElement(), nullptr);
+         EXPECT_TRUE(s.ViewDid(Op::InvalidateAll));
+         EXPECT_TRUE(s.ViewDid(Op::Update));
+         // Leaving the selection tool with nothing picked redraws nothing.
+         s.view.calls.clear();
+         s.Event(EditEvent::ClearSelection, EditTool::Selection);
+         EXPECT_TRUE(s.view.calls.empty());
+     }},
+
     {"picking in order and toggling with shift",
      [](Session& s) {
          SmallNetwork net(s);

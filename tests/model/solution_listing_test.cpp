@@ -99,7 +99,7 @@ TEST(SolutionListing, ARowOutOfItsColumnsIsRefusedWithItsLine) {
         // The far bus shifted one column to the left.
         {"shifted field", head + Head(3, 1.0, 110, 5) + BranchP(4, '1', 5, 20, -1).substr(1) + QPart(0, 1) +
                               BranchQ(1, -1000), 3},
-        {"letters in a number", head + pair + Head(5, 1.0, 110, 5).replace(10, 1, "x") + "\n", 5},
+        {"letters in a number", head + pair + Head(5, 1.0, 110, 5).replace(10, 1, 1, 'x') + "\n", 5},
         {"ends within a bus", head + Head(3, 1.0, 110, 5) + BranchP(4, '1', 5, 20, -1), 4},
         {"a later row without its lead", head + pair + "  " + BranchP(4, '1', 5, 20, -1), 5},
     };

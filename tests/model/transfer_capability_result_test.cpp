@@ -176,7 +176,7 @@ TEST(TransferCapabilityResult, ChangeFilesListTheLargestChanges) {
 TEST(TransferCapabilityResult, AChangeFileHoldsTwentyFourRows) {
     ScratchFolder folder("transfer_change_rows");
     MemoryRecordCursor records;
-    for (int i = 1; i <= 30; ++i) records.AddBus(i, 1, ("B" + std::to_string(i)).c_str());
+    for (int i = 1; i <= 30; ++i) records.AddBus(i, 1, std::string("B").append(std::to_string(i)).c_str());
     ResultHandle result(new TransferCapabilityResult(1, 2));
     result->CollectInitialResults(records, 30, 0, [](int) { return TransferCapabilityResult::BranchInfo{}; });
     for (int i = 0; i < 30; ++i) records.buses[static_cast<std::size_t>(i)].angle = -i;

@@ -170,7 +170,7 @@ TEST_F(DlgGraphTest, AModalRunReadsTheFileFirstAndLeavesTheObjectToItsLastRefere
 TEST_F(DlgGraphTest, YVariablesTakeTheTwelveColoursInTurn) {
     CDlgGraph* graph = NewGraph();
     graph->SetXVariable("PLoad_Total");
-    for (int i = 0; i < 13; ++i) graph->AddYVariable(("V" + std::to_string(i)).c_str());
+    for (int i = 0; i < 13; ++i) graph->AddYVariable(std::string("V").append(std::to_string(i)).c_str());
     const CurveArray& curves = graph->Plot().GetCurves();
     ASSERT_EQ(curves.size(), 12u);
     EXPECT_EQ(curves.front().color, 0x0000FFu);

@@ -166,7 +166,7 @@ TEST_F(GraphPlotTest, LongLinesAndColumnsBeyondSixteenBits) {
     std::string row = "1";
     for (int i = 1; i < kColumns; ++i) {
         header += " c" + std::to_string(i);
-        row += ";" + std::to_string(i);
+        row.append(";").append(std::to_string(i));
     }
     RecordingPrompt prompt;
     GraphPlot wide(prompt, measurer);

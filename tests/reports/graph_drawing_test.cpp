@@ -7,7 +7,7 @@ namespace {
 TEST_F(GraphPlotTest, LegendColumnsFollowThePlotWidth) {
     // Without a layout the plot's right edge is 500 and its bottom 350.
     for (int i = 0; i < 5; ++i) {
-        GraphCurve curve = Curve("x", "y" + std::to_string(i), 0x010101 * static_cast<ColorRef>(i + 1));
+        GraphCurve curve = Curve("x", std::string("y").append(std::to_string(i)), 0x010101 * static_cast<ColorRef>(i + 1));
         curve.showCircles = i == 0;
         plot.AddCurve(curve);
     }

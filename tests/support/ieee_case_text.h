@@ -13,10 +13,14 @@
 inline CardLine BusCard(int number, int type) {
     char text[8];
     std::snprintf(text, sizeof text, "%4d", number);
-    std::string name = "B" + std::to_string(number);
+    // Appended piece by piece: "B" + string trips a false -Wrestrict in GCC 12.
+    std::string name(1, 'B');
+    name += std::to_string(number);
     name.resize(12, ' ');
+    std::string kind(1, ' ');
+    kind += std::to_string(type);
     CardLine card;
-    card.At(1, text).At(6, name).At(19, " 0").At(21, "  1").At(25, " " + std::to_string(type));
+    card.At(1, text).At(6, name).At(19, " 0").At(21, "  1").At(25, kind);
     card.At(28, "1.0000").At(34, "   0.00").At(77, " 100.00").At(124, "   0");
     return card;
 }

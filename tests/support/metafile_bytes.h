@@ -30,6 +30,6 @@ inline std::vector<std::uint8_t> EmptyMetafile() {
 // The bytes with a little-endian 32-bit value written at the offset.
 inline std::vector<std::uint8_t> WithUInt32At(std::vector<std::uint8_t> bytes, std::size_t offset,
                                               std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
     return bytes;
 }

@@ -104,10 +104,11 @@ public:
 private:
     template <typename T>
     static T Next(std::deque<T>& script, T fallback) {
-        if (script.empty()) return fallback;
-        T answer = script.front();
-        script.pop_front();
-        return answer;
+        if (!script.empty()) {
+            fallback = std::move(script.front());
+            script.pop_front();
+        }
+        return fallback;
     }
 
     void AddFileDialog(Kind kind, const QString& caption, std::span<const FileFilter> filters,

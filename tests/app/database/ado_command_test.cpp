@@ -172,7 +172,7 @@ TEST_F(CADOCommandOnResults, WrongParameterCountOrMissingParameterFails) {
 TEST_F(CADOCommandOnResults, AStoredQueryThatWritesOrReachesOutsideIsRefused) {
     AddSystem(1, "Network.pf");
     const std::filesystem::path outside = folder_ / "outside.db";
-    const std::string quotedOutside = "'" + outside.string() + "'";
+    const std::string quotedOutside = std::string(1, '\'').append(outside.string()).append(1, '\'');
     const std::string texts[] = {
         "VACUUM INTO " + quotedOutside,
         "ATTACH " + quotedOutside + " AS other",

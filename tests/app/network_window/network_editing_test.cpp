@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,36 @@ TEST_F(NetworkEditing, ALineBeingDrawnLeavesTheMenusAndThePaletteAloneAndEscapeC
     // The tool stays: the next click starts a new line.
     click({100, 200});
     EXPECT_EQ(lines.GetCount(), 1);
+}
+
+// A plain click with either bus tool, the mouse not moved while down,
+// places a bar of the default length, 40 units; a band over both bars and
+// Delete take them away again.
+TEST_F(NetworkEditing, APlainClickWithABusToolPlacesABarOfTheDefaultLength) {
+    CTavrinView& view = OpenNetwork(false);
+    auto& model = static_cast<PowerSystem&>(*view.GetDocument()->GetModel());
+    auto click = [&](QPoint at) { Play(view, {{In::Press, at}, {In::Release, at}}); };
+    const ElementList& buses = model.List(PowerSystem::kBuses);
+
+    view.Execute(Command::ToolBusVertical);
+    click({100, 100});
+    view.Execute(Command::ToolBusHorizontal);
+    click({200, 100});
+    const std::vector<IElement*> placed = ElementsOf(buses);
+    ASSERT_EQ(placed.size(), 2u);
+    for (IElement* bar : placed) {
+        EXPECT_EQ(bar->GetLength(), 40);
+        Rect body = bar->GetBoundingRect();
+        body.Normalize();
+        EXPECT_EQ(std::max(body.right - body.left, body.bottom - body.top), 40);
+    }
+
+    view.Execute(Command::ToolSelection);
+    Play(view, {{In::Move, {60, 60}, Qt::LeftButton},
+                {In::Move, {300, 200}, Qt::LeftButton},
+                {In::Release, {300, 200}},
+                {In::KeyUp, {}, {}, {}, Qt::Key_Delete}});
+    EXPECT_EQ(buses.GetCount(), 0);
 }
 
 // Escape in the synchronous compensator's dialog of the freshly opened

@@ -187,7 +187,7 @@ TEST_F(NetworkOutput, ThePreviewShowsTwoPagesOfALargeDiagramAndOneOfASmallOne) {
 
     app->PreviewPages() = 1;
     DrawnNetwork wide;
-    for (int i = 0; i < 12; ++i) wide.AddBus("B" + std::to_string(i));  // 2,300 units across
+    for (int i = 0; i < 12; ++i) wide.AddBus(std::string("B").append(std::to_string(i)));  // 2,300 units across
     Open(wide.model());
     Execute(Command::FilePrintPreview);
     preview = dynamic_cast<ReportPreview*>(Windows().back()->StandIn());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +111,44 @@ TEST_F(MessageWindowTest, TheNewestOfManyRowsIsCurrentAndVisible) {
     EXPECT_TRUE(list.selectionModel()->isRowSelected(9999, {}));
     const QRect shown = list.visualRect(window.Messages().index(9999, MessageList::TextColumn));
     EXPECT_TRUE(list.viewport()->rect().contains(shown)) << shown.y() << " in " << list.viewport()->height();
+}
+
+// A small window (a few rows fit) follows the rows as a study reports them
+// one at a time; a user who scrolled back to read keeps those rows and the
+// row picked, until scrolling to the end again.
+TEST_F(MessageWindowTest, TheListFollowsTheNewestRowUnlessScrolledBack) {
+    window.resize(500, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTableView& list = window.List();
+    QScrollBar& bar = *list.verticalScrollBar();
+    auto add = [&](const char* text) {
+        window.AddMessage(1, text);
+        Idle();
+    };
+    auto newestShown = [&] {
+        const QRect shown = list.visualRect(window.Messages().index(Rows() - 1, MessageList::TextColumn));
+        return list.viewport()->rect().contains(shown);
+    };
+    for (int i = 0; i < 12; ++i) {
+        add("Started solving");
+        EXPECT_TRUE(newestShown()) << "after row " << i;
+    }
+    ASSERT_GT(bar.maximum(), 0);  // more rows than fit
+    EXPECT_EQ(bar.value(), bar.maximum());
+
+    bar.setValue(2);  // the user drags the list back
+    list.selectionModel()->setCurrentIndex(window.Messages().index(3, 0), QItemSelectionModel::ClearAndSelect);
+    add("Solved");
+    add("Solved again");
+    EXPECT_EQ(bar.value(), 2);
+    EXPECT_EQ(list.currentIndex().row(), 3);
+    EXPECT_FALSE(newestShown());
+
+    bar.setValue(bar.maximum());  // and to the end again
+    add("Finished");
+    EXPECT_TRUE(newestShown());
+    EXPECT_EQ(list.currentIndex().row(), Rows() - 1);
 }
 
 TEST_F(MessageWindowTest, MessagesThatCameWhileHiddenAreThereWhenShown) {

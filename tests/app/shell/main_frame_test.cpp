@@ -313,19 +313,22 @@ TEST_F(MainFrame, OpensMaximisedAndRestoresToThreeQuartersOfTheScreen) {
     EXPECT_EQ(Frame().size(), QGuiApplication::primaryScreen()->availableSize() * 3 / 4);
 }
 
-// With two documents open, Ctrl+F6 and Ctrl+Shift+F6 go round the windows
-// and Ctrl+F4 closes the active one, asking first to save a modified
-// document as Close does; Cancel keeps the window.
+// With three documents open (with two, the next window and the previous
+// one are the same), Ctrl+F6 and Ctrl+Shift+F6 go round the windows in
+// the order they were opened, and Ctrl+F4 closes the active one, asking
+// first to save a modified document as Close does; Cancel keeps the window.
+// The keys are the main window's: they act with the focus on its menu bar
+// or its tool bar as well as in the document window.
 TEST_F(MainFrame, CtrlF6GoesToTheNextWindowAndCtrlF4ClosesTheActiveOne) {
     ASSERT_TRUE(Start());
-    ASSERT_NE(app->OpenDocumentFile(WriteTextFile("first.tst", "a")), nullptr);
-    ASSERT_NE(app->OpenDocumentFile(WriteTextFile("second.tst", "b")), nullptr);
+    for (const char* name : {"first.tst", "second.tst", "third.tst"})
+        ASSERT_NE(app->OpenDocumentFile(WriteTextFile(name, "a")), nullptr);
     Frame().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
     const std::vector<CChildFrame*> opened = Windows();
-    ASSERT_EQ(opened.size(), 2u);
+    ASSERT_EQ(opened.size(), 3u);
     QMdiArea& area = Frame().MdiArea();
-    ASSERT_EQ(area.activeSubWindow(), opened[1]);
+    ASSERT_EQ(area.activeSubWindow(), opened[2]);
     auto press = [](int key, Qt::KeyboardModifiers modifiers) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
@@ -350,8 +353,24 @@ TEST_F(MainFrame, CtrlF6GoesToTheNextWindowAndCtrlF4ClosesTheActiveOne) {
     prompts.answers = {PromptAnswer::No};
     press(Qt::Key_F4, Qt::ControlModifier);
     SettleDeletions();
-    EXPECT_EQ(Windows(), std::vector<CChildFrame*>{opened[1]});
-    EXPECT_EQ(area.activeSubWindow(), opened[1]);
+    EXPECT_EQ(Windows(), (std::vector<CChildFrame*>{opened[1], opened[2]}));
+
+    struct Place {
+        const char* name;
+        QWidget* widget;
+    };
+    const Place places[] = {{"menu bar", Frame().menuBar()}, {"standard bar", &Frame().StandardBar()}};
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        const std::size_t before = Windows().size();
+        ASSERT_NE(area.activeSubWindow(), nullptr);
+        place.widget->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), place.widget);
+        press(Qt::Key_F4, Qt::ControlModifier);
+        SettleDeletions();
+        EXPECT_EQ(Windows().size(), before - 1);
+    }
+    EXPECT_TRUE(Windows().empty());
 }
 
 // The first document window takes the main window's area, as the main

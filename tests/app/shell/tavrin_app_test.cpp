@@ -415,4 +415,28 @@ TEST_F(ApplicationCommands, ExitAsksAboutModifiedDocumentsAndStaysOnCancel) {
     EXPECT_EQ(prompts.Messages().size(), 2u);
 }
 
+// While Exit asks about a document, a network may come from the remote
+// solver and open as one more document: the questions go on over the
+// documents as they are then, and the newcomer is asked about too.
+TEST_F(ApplicationCommands, ADocumentOpenedWhileExitAsksIsAskedAboutToo) {
+    ASSERT_TRUE(Start());
+    Frame().Commands().Execute(Command::FileNew);
+    Frame().Commands().Execute(Command::FileNew);
+    Windows()[0]->View().GetDocument()->SetModifiedFlag();
+    bool arrived = false;
+    prompts.whileMessageShown = [&] {
+        if (arrived) return;
+        arrived = true;
+        ASSERT_TRUE(Frame().Commands().Execute(Command::FileNew));
+        Windows().back()->View().GetDocument()->SetModifiedFlag();
+    };
+    prompts.answers = {PromptAnswer::No, PromptAnswer::No};
+    Frame().Commands().Execute(Command::AppExit);
+    EXPECT_FALSE(Frame().isVisible());
+    const auto asked = prompts.Messages();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "Save changes to Untitled1?");
+    EXPECT_EQ(asked[1].text, "Save changes to Untitled3?");
+}
+
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     // the later the column, with the total load last.
     std::string Table(int count, const std::string& name = "table.txt") {
         std::string text;
-        for (int i = 0; i < count; ++i) text += "V" + std::to_string(i) + "\t";
+        for (int i = 0; i < count; ++i) text.append("V").append(std::to_string(i)).append("\t");
         text += "PLoad_Total\n";
         for (int row = 0; row < 3; ++row) {
             for (int i = 0; i < count; ++i) text += std::to_string(1.0 - 0.001 * row * i) + "\t";

@@ -78,7 +78,7 @@ TEST(PvCurveTable, ColumnsOfEqualOrUnreadableChangesComeInTheOrderTheyAlwaysCame
         std::vector<double> change;
         for (int i = 0; i < columns; ++i) {
             const char* value = values[random() % std::size(values)];
-            header += "V" + std::to_string(i) + " ";
+            header.append("V").append(std::to_string(i)).append(" ");
             first += "0 ";
             last += std::string(value) + " ";
             change.push_back(std::strtod(value, nullptr));
@@ -87,7 +87,7 @@ TEST(PvCurveTable, ColumnsOfEqualOrUnreadableChangesComeInTheOrderTheyAlwaysCame
         const PvCurveColumns read = ReadPvCurveColumns(table);
         ASSERT_TRUE(read.usable);
         std::vector<std::string> expected;
-        for (std::size_t column : SelectionSorted(change)) expected.push_back("V" + std::to_string(column));
+        for (std::size_t column : SelectionSorted(change)) expected.push_back(std::string("V").append(std::to_string(column)));
         EXPECT_EQ(read.yNames, expected) << header << "\n" << last;
     }
 }

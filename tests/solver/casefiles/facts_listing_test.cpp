@@ -66,9 +66,9 @@ TEST_F(FactsListingTest, TcscRowsShowTheScheduleInTheUnitOfTheirControl) {
     const std::string head = "-99\n  1  0    1        NORTH 1.0500   0.00    3         LOAD 0.9876  -7.50 "
                              "   25.00     3.10    -4.20    -0.20   143.00L   0.079   0.0000 ";
     EXPECT_EQ(TcscListingRows(network_, 100.0), head + " P     25.000\n\n");
-    network_.tcscs.front()->controlCode = "X";
+    network_.tcscs.front()->controlCode = std::string("X");
     EXPECT_EQ(TcscListingRows(network_, 100.0), head + " X      4.500\n\n");
-    network_.tcscs.front()->controlCode = "I";
+    network_.tcscs.front()->controlCode = std::string("I");
     EXPECT_EQ(TcscListingRows(network_, 100.0), head + " I      0.066\n\n");
 }
 
