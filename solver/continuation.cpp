@@ -359,7 +359,17 @@ double Solver::StepDirection() {
     if (parameterBus_) {
         curve_.referenceSign = 0;
         curve_.stepLength = -std::fabs(curve_.stepLength);
-        return -1.0;
+        return curve_.voltageDirection;
+    }
+    if (const NetBus* bus = std::exchange(curve_.handedBack, nullptr)) {
+        // Lambda goes the way that moves the voltage that was the parameter
+        // on as it went: up while the curve still rises there, down past
+        // its nose. The factor sign there is the one to hold the next ones
+        // against.
+        const double slope = curve_.tangent[bus->firstVariable + 1] * curve_.voltageDirection;
+        if (slope != 0.0) curve_.stepLength = slope > 0.0 ? std::fabs(curve_.stepLength) : -std::fabs(curve_.stepLength);
+        curve_.referenceSign = FactorSign();
+        return curve_.stepLength;
     }
     if (FactorSign() * curve_.referenceSign < 0) {
         curve_.referenceSign = FactorSign();
@@ -516,6 +526,8 @@ void Solver::StartContinuation(ContinuationTrace& trace) {
     curve_.parameterStep = 0.0;
     curve_.parameterBase = 0.0;
     curve_.switchCandidate = nullptr;
+    curve_.handedBack = nullptr;
+    curve_.voltageDirection = -1.0;
     curve_.elasticity = 0.0;
     curve_.referenceSign = 0;
     curve_.busOfInterest = nullptr;
@@ -674,14 +686,17 @@ int Solver::ParameterEquation(Evaluate evaluate, const NetArea* area, std::span<
 // state goes back to the base point.
 int Solver::SwitchParameter() {
     if (!(curve_.elasticity > 1.0) || !curve_.switchCandidate) return 0;
+    NetBus& bus = *curve_.switchCandidate;
+    // The voltage goes on the way the lambda step just taken moved it.
+    if (&bus != parameterBus_) curve_.voltageDirection = curve_.tangent[bus.firstVariable + 1] > 0.0 ? 1.0 : -1.0;
     std::fill(curve_.tangent.begin(), curve_.tangent.end(), 0.0);
     RestoreBasePoint();
-    NetBus& bus = *curve_.switchCandidate;
     const bool areaBus = CodeHas(bus.code, "A");
     if (&bus == parameterBus_) {
         bus.code = areaBus ? "BA" : "B";
         bus.voltageFree = true;
         SetContinuation(Continuation::On, nullptr);
+        curve_.handedBack = &bus;
     } else {
         bus.code = areaBus ? "BLA" : "BL";
         bus.voltageFree = false;
