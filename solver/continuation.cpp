@@ -7,6 +7,7 @@
 #include "solution_values.h"
 #include "number_text.h"
 #include "solver.h"
+#include "traced_points.h"
 
 // The continuation method. From the solved base case each point steps
 // along the tangent of the solution curve (the predictor, scaled so that
@@ -19,8 +20,20 @@
 
 // The most points one tracing writes: a direction along which the network
 // never reaches a nose (loads that shrink as lambda grows) would otherwise
-// be traced for ever.
+// be traced for ever. A tracing that gets there has not traced its curve.
 constexpr int kMaxPoints = 10000;
+
+// Two points of a curve are one where they differ by no more than the
+// step tolerance, and never by more than this: a coarse tolerance (option
+// o) says which steps go nowhere, not which states are the same.
+constexpr double kLargestRevisitTolerance = 1e-6;
+
+// A bus voltage beyond this (p.u.) where the base case had it below
+// kOrdinaryVoltage lies on no curve of a real network: the tracing has left
+// the real solutions for a branch where the equations hold at voltages no
+// network has.
+constexpr double kRunawayVoltage = 2.0;
+constexpr double kOrdinaryVoltage = 1.1;
 
 // The most turns at limits in a row without lambda moving, beyond which
 // the controls switch back and forth as they meet their limits.
@@ -87,6 +100,10 @@ struct Solver::ContinuationTrace {
     bool keepParameter = false;     // a retraced step keeps the parameter it was taken with
     bool turnAtLimit = false;       // the switched controls cannot go on this way
     int turnsAtLimits = 0;          // turns since lambda last moved
+    TracedPoints branchPoints;      // the points found since the direction last turned back
+    std::vector<double> baseVoltages;  // the base case's, by bus
+    double monitoredAtPoint = 0.0;  // sum of the table's voltages at the latest point found
+    double voltageTrend = 0.0;      // how that sum moved in the latest step that moved lambda
 };
 
 // Traces the curve from the base case into the table of option H (else c).
@@ -119,6 +136,7 @@ int Solver::RunContinuation() {
     trace.lastResult = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Polynomial);
     if (trace.lastResult <= 0) return EndContinuation(trace, trace.lastResult);
     trace.lastAccepted = trace.lastResult;
+    for (const auto& bus : network_->buses) trace.baseVoltages.push_back(bus->voltage);
     WriteTableHeader(trace.file);
     trace.tableStarted = true;
     CheckStopConditions(StopChecks{});
@@ -164,6 +182,8 @@ int Solver::RunContinuation() {
     // other than a regulating transformer.
     equationArrays_.HoldLoads(*network_);
     equationArrays_.HoldBranches(*network_);
+    trace.monitoredAtPoint = MonitoredVoltageSum();
+    trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance());
     while (TraceNextPoint(trace)) {
     }
     return EndContinuation(trace, trace.lastResult);
@@ -217,19 +237,30 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         return true;
     }
     trace.lastAccepted = trace.lastResult;
+    FailAtRunawayVoltage(trace);
     // A retraced step that finds lambda held (a limit on the way) gives up
     // placing the nose there.
     if (trace.locating && std::fabs(lambda_ - lambdaBefore) <= curve_.stepTolerance) trace.locating = false;
     // Past the nose, and after the retraced steps on the way to it, the
     // step grows back to its length.
     if (grow) trace.stepScale = std::min(1.0, 2.0 * trace.stepScale);
-    if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) trace.turnsAtLimits = 0;
+    const double monitored = MonitoredVoltageSum();
+    if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) {
+        trace.turnsAtLimits = 0;
+        trace.voltageTrend = monitored - trace.monitoredAtPoint;
+    }
+    trace.monitoredAtPoint = monitored;
+    // A point where controls switched lies where the one before it does;
+    // any other that does has brought the tracing round in a circle.
+    if (!trace.switchedHere && trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance()))
+        return EndAtFailure(trace, FormatInCLocale("The continuation comes back to a point it has traced, at load "
+                                                   "parameter %g: the controls switch back and forth there",
+                                                   lambda_));
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
     trace.rowOpen = WriteTableRow(trace.file);
     if (stop) return false;
-    if (++trace.pointsFound >= kMaxPoints)
-        return EndAtFailure(trace, FormatInCLocale("The continuation stops after %d points", kMaxPoints));
+    if (++trace.pointsFound >= kMaxPoints) FailContinuation(FormatInCLocale("The continuation stops after %d points", kMaxPoints));
     return WatchForStagnation(trace, lambdaBefore);
 }
 
@@ -237,13 +268,34 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
 // the nose: it ends there with a warning and the points found. Before the
 // nose the study has no answer and the run fails.
 bool Solver::EndAtFailure(ContinuationTrace& trace, const std::string& reason) {
-    if (!trace.noseSeen) {
-        std::fprintf(diagnostics_, "%s\n", reason.c_str());
-        Abort(1);
-    }
+    if (!trace.noseSeen) FailContinuation(reason);
     Warn(reason + "; the curve ends there, past its nose");
     trace.lastResult = trace.lastAccepted;
     return false;
+}
+
+double Solver::RevisitTolerance() const {
+    return std::min(curve_.stepTolerance, kLargestRevisitTolerance);
+}
+
+// The tracing fails the run; its table keeps the rows found.
+void Solver::FailContinuation(const std::string& reason) {
+    std::fprintf(diagnostics_, "%s\n", reason.c_str());
+    Abort(1);
+}
+
+// A point with a voltage far above any the base case had is no point of
+// the curve: the run fails there.
+void Solver::FailAtRunawayVoltage(const ContinuationTrace& trace) {
+    std::size_t k = 0;
+    for (const auto& bus : network_->buses) {
+        const double base = trace.baseVoltages[k++];
+        if (base >= kOrdinaryVoltage || bus->voltage <= kRunawayVoltage) continue;
+        const std::string name = bus->name.substr(0, bus->name.find_last_not_of(' ') + 1);
+        FailContinuation(FormatInCLocale("The continuation leaves the real solutions at load parameter %g: bus %d %s "
+                                         "at %.4g p.u.",
+                                         lambda_, ListedNumber(*bus), name.c_str(), bus->voltage));
+    }
 }
 
 // The step along the tangent from the present point, applied, with dp
@@ -273,6 +325,7 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         curve_.parameterStep = 1.0;
         ScaleStep(StepDirection() * trace.stepScale / largest);
         LimitVoltageStep();
+        TurnAtLimitAgainstTheVoltages(trace);
         if (trace.stopRequested) return false;
         CountFixingPoint(trace);
         overshoot = TakePredictorStep();
@@ -289,6 +342,26 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         switched = true;
         trace.reorder = true;
     }
+}
+
+// Option G: at the point where controls switched, a step that would raise
+// the voltages the curve has been lowering goes onto a branch the switched
+// controls make and no network reaches (with every voltage control at its
+// limit, voltages of several p.u.): the curve turns back there, once, as
+// the option's reversal at a limit does.
+void Solver::TurnAtLimitAgainstTheVoltages(ContinuationTrace& trace) {
+    if (!trace.reversals || !trace.marking || !trace.switchedHere || parameterBus_) return;
+    StateFields();
+    double move = 0.0;
+    for (const NetBus* bus : tableColumns_) {
+        const int column = bus->firstVariable + 1;
+        if (stateFields_[column].value == &bus->voltage) move += curve_.tangent[column];
+    }
+    if (move * trace.voltageTrend >= 0.0) return;
+    ScaleStep(-1.0);
+    curve_.stepLength = -curve_.stepLength;
+    trace.limitInduced = false;
+    trace.marking = false;
 }
 
 // A predictor step that would move a bus voltage (or the voltage that is
@@ -474,6 +547,7 @@ bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
     curve_.stepLength = -curve_.stepLength;
     trace.limitInduced = false;
     trace.marking = false;
+    trace.branchPoints.Clear();
     return true;
 }
 
@@ -504,6 +578,7 @@ bool Solver::WatchForStagnation(ContinuationTrace& trace, double lambdaBefore) {
     trace.stagnationReversed = true;
     trace.stagnationCount = 0;
     curve_.stepLength = -curve_.stepLength;
+    trace.branchPoints.Clear();
     return true;
 }
 

@@ -776,13 +776,18 @@ TEST(Continuation, AStallPastTheNoseEndsTheCurve) {
 }
 
 // Along a direction that gives reactive power the curve has no nose: the
-// tracing stops at its most points and fails, its table complete.
+// tracing stops at its most points and fails, its table complete. The
+// shortest steps (bus 2's voltage, the one unknown that moves, rises by
+// 0.0001 p.u. a point) keep that voltage below 2 p.u. there; two points in
+// a row may print alike, and the row is then not repeated.
 TEST(Continuation, ACurveWithoutANoseEndsAtTheMostPoints) {
     TwoBusFileRun run(-1.0, 0.0);
-    EXPECT_EQ(run.Run({"-l" + run.Path("messages.txt")}), 0);
+    EXPECT_EQ(run.Run({"-k0.0001", "-l" + run.Path("messages.txt")}), 0);
     EXPECT_EQ(FileText(run.Path("messages.txt")), "The continuation stops after 10000 points\n");
     const std::string text = run.Text();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10001);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), run->GetPointCount() + 1);
+    EXPECT_GT(run->GetPointCount(), 4000);
+    EXPECT_LT(run->FindBus(2)->voltage, 2.0);
 }
 
 // Slack 1 and generators 2 (30 MW) and 3 (20 MW) feed load bus 4 (60 MW)
