@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "control_modes.h"
 #include "solution_values.h"
 #include "number_text.h"
 #include "solver.h"
@@ -27,6 +28,14 @@ constexpr int kMaxPoints = 10000;
 // step tolerance, and never by more than this: a coarse tolerance (option
 // o) says which steps go nowhere, not which states are the same.
 constexpr double kLargestRevisitTolerance = 1e-6;
+
+// Limits that a predictor step meets within this share of it after the
+// first are met at one point.
+constexpr double kLimitsTogetherShare = 0.05;
+
+// Reactive generation (p.u.) held at one limit differs from the same limit
+// by no more than this.
+constexpr double kSameLimit = 1e-9;
 
 // A bus voltage beyond this (p.u.) where the base case had it below
 // kOrdinaryVoltage lies on no curve of a real network: the tracing has left
@@ -58,6 +67,13 @@ constexpr double kNoseAbsoluteTolerance = 1e-5;
 // The shortest share of the step length a retrace takes; beyond it the
 // step is taken as it is.
 constexpr double kSmallestStepScale = 1.0 / (1 << 24);
+
+// A bus's control and the reactive generation it held.
+struct HeldControl {
+    const NetBus* bus;
+    char control;
+    double generationQ;
+};
 
 // One tracing's options and counters.
 struct Solver::ContinuationTrace {
@@ -104,6 +120,12 @@ struct Solver::ContinuationTrace {
     std::vector<double> baseVoltages;  // the base case's, by bus
     double monitoredAtPoint = 0.0;  // sum of the table's voltages at the latest point found
     double voltageTrend = 0.0;      // how that sum moved in the latest step that moved lambda
+    // The buses whose controls the latest point switched, each with what it
+    // held before.
+    std::vector<HeldControl> switchedControls;
+    bool switchedTogether = false;
+    bool heldHere = false;          // controls that would have switched again at the latest point kept theirs
+    bool turnedAtCircle = false;    // the curve has turned where controls switched back and forth  // they met their limits along a share of the step, not at one point
 };
 
 // Traces the curve from the base case into the table of option H (else c).
@@ -250,12 +272,23 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         trace.voltageTrend = monitored - trace.monitoredAtPoint;
     }
     trace.monitoredAtPoint = monitored;
-    // A point where controls switched lies where the one before it does;
-    // any other that does has brought the tracing round in a circle.
-    if (!trace.switchedHere && trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance()))
-        return EndAtFailure(trace, FormatInCLocale("The continuation comes back to a point it has traced, at load "
+    // A point that comes back to one found before, other than the one just
+    // before it, has brought the tracing round in a circle. Where controls
+    // switch back and forth at one place the curve turns there, as at a
+    // nose their limits make: the tracing goes on from it the other way,
+    // once. A second circle ends it.
+    if (trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance())) {
+        if ((trace.switchedHere || trace.heldHere) && !trace.turnedAtCircle) {
+            trace.turnedAtCircle = true;
+            curve_.stepLength = -curve_.stepLength;
+            trace.branchPoints.Clear();
+            trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance());
+        } else {
+            return EndAtFailure(trace, FormatInCLocale("The continuation comes back to a point it has traced, at load "
                                                    "parameter %g: the controls switch back and forth there",
                                                    lambda_));
+        }
+    }
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
     trace.rowOpen = WriteTableRow(trace.file);
@@ -476,29 +509,82 @@ void Solver::CountFixingPoint(ContinuationTrace& trace) {
 // changed its equations).
 bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     const bool switchedHere = std::exchange(trace.switchedHere, false);
+    trace.heldHere = false;
     if (overshoot <= 0.0) return false;
-    ScaleStep(std::fabs(0.1 * curve_.stepTolerance + (1.0 - overshoot)));
-    ApplyPredictor(StepAnswer::Overshoot);
-    if (std::fabs(curve_.parameterStep) > curve_.stepTolerance) return false;
-    if (trace.reversals && trace.limitInduced && trace.limitCount != 0) return false;
-    // Controls just switched here that meet a limit again before the step
-    // has gone anywhere: with them the curve only goes on the other way
-    // (a nose that the limit makes, or the curve folding back where a
-    // control recovers). Switching them back would only bring the tracing
-    // here again.
-    if (switchedHere && trace.turnsAtLimits < kMaxTurnsAtLimits) {
-        trace.turnAtLimit = true;
+    const double tolerance = curve_.stepTolerance;
+    const double toFirstLimit = std::fabs(0.1 * tolerance + (1.0 - overshoot));
+    if (std::fabs(curve_.parameterStep) * toFirstLimit > tolerance) {
+        ScaleStep(toFirstLimit);
+        ApplyPredictor(StepAnswer::Overshoot);
         return false;
     }
+    // The first limit lies at the point. The step goes on to the last of
+    // the limits it meets within a small share of it after the first: on a
+    // large network many controls lie that close to their limits, and they
+    // switch together there instead of at two points each.
+    double together = overshoot;
+    for (const double share : curve_.overshoots)
+        if (share >= overshoot - kLimitsTogetherShare) together = std::min(together, share);
+    ScaleStep(std::fabs(0.1 * tolerance + (1.0 - together)));
+    ApplyPredictor(StepAnswer::Overshoot);
+    const bool alongTheStep = together < overshoot;
+    if (trace.reversals && trace.limitInduced && trace.limitCount != 0) return false;
+    // Controls just switched here that switch back before the step has gone
+    // anywhere: with them the curve only goes on the other way (a nose that
+    // the limit makes, or the curve folding back where a control recovers).
+    // Switching them back would only bring the tracing here again. Other
+    // controls that meet their limits here switch as anywhere else.
+    const bool mayTurn = switchedHere && !trace.switchedTogether && trace.turnsAtLimits < kMaxTurnsAtLimits;
+    trace.switchedTogether = false;
+    ControlModes modes;
+    if (switchedHere) modes.Save(*network_);
+    std::vector<HeldControl> held;
+    held.reserve(network_->buses.size());
+    for (const auto& bus : network_->buses) held.push_back({bus.get(), bus->control, bus->generationQ});
 
-    bool switched = CheckTapLimits();
-    switched = CheckBusLimits() || switched;
+    const bool taps = CheckTapLimits();
+    bool switched = CheckBusLimits();
     switched = CheckGeneratorLimits() || switched;
     bool devices = SwitchHvdcControl();
     devices = CheckSvcLimits() || devices;
     devices = CheckTcscLimits() || devices;
     devices = CheckStatcomLimits() || devices;
-    if (!switched && !devices) return false;
+    if (!taps && !switched && !devices) return false;
+
+    std::vector<HeldControl> switchedControls;
+    for (const HeldControl& before : held)
+        if (before.bus->control != before.control) switchedControls.push_back(before);
+    // Back to the control it had, and to the same limit: a reactive range
+    // so narrow that the generator meets its other limit is no turn.
+    const auto switchesBack = [&](const HeldControl& now) {
+        return std::any_of(trace.switchedControls.begin(), trace.switchedControls.end(), [&](const HeldControl& earlier) {
+            const NetBus& bus = *now.bus;
+            return earlier.bus == &bus && earlier.control == bus.control &&
+                   (bus.control == 'V' || std::fabs(earlier.generationQ - bus.generationQ) <= kSameLimit);
+        });
+    };
+    if (mayTurn && std::any_of(switchedControls.begin(), switchedControls.end(), switchesBack)) {
+        modes.Restore(*network_);
+        ClassifyBuses();
+        trace.turnAtLimit = true;
+        return false;
+    }
+    // Controls that the point before switched and that switch again here,
+    // to another limit, have a range narrower than the step: they keep the
+    // control they have for the next step instead of switching back and
+    // forth at one place.
+    const auto switchesAgain = [&](const HeldControl& now) {
+        return std::any_of(trace.switchedControls.begin(), trace.switchedControls.end(),
+                           [&](const HeldControl& earlier) { return earlier.bus == now.bus; });
+    };
+    if (switchedHere && !taps && !devices && std::all_of(switchedControls.begin(), switchedControls.end(), switchesAgain)) {
+        modes.Restore(*network_);
+        ClassifyBuses();
+        trace.heldHere = true;
+        return false;
+    }
+    trace.switchedTogether = alongTheStep && switchedControls.size() > 1;
+    trace.switchedControls = std::move(switchedControls);
     trace.switchedHere = true;
     curve_.referenceSign = 0;
     if (trace.reversals && trace.marking) trace.limitInduced = true;
@@ -555,7 +641,9 @@ bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
 // largest lambda (0.8 in a host run; the base load without option S).
 // A stop is asked for at that level or after option z points.
 void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
-    if (!trace.noseSeen && lambda_ < lambdaBefore) {
+    // Where controls switched, lambda may fall a little with the curve
+    // going on up: that is no nose.
+    if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) {
         trace.noseSeen = true;
         double share = -1.0;
         DoubleOption('S', share, 0.0, 1.0);

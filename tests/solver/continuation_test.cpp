@@ -711,12 +711,14 @@ TEST(Continuation, VoltageParameterCarriesThePointsOverTheNose) {
 }
 
 // Option u holds unknowns whose step is small against their value, but
-// only on the lower branch: from its fifth point on, every U points.
+// only on the lower branch: from its fifth point on, every U points. Its
+// threshold (0.01 times k) is one that some step on the way down to the
+// base load passes under, and none down to 0.8 of the nose.
 TEST(Continuation, OptionUFixesUnknownsOnTheLowerBranch) {
     for (const bool lowerBranch : {true, false}) {
         SCOPED_TRACE(lowerBranch ? "down to the base load" : "to 0.8 of the nose");
         TwoBusFileRun run(0.5);
-        std::vector<std::string> options = {"-k0.1", "-u", "-U2"};
+        std::vector<std::string> options = {"-k0.1", "-u0.01", "-U2"};
         if (!lowerBranch) options.push_back("-S0.8");
         ASSERT_EQ(run.Run(options), 1);
         const IndexVector& fixed = run->FixedVariables();
