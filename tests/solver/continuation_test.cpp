@@ -499,8 +499,12 @@ TEST(Continuation, FileRoadTracesPastTheNose) {
 // network's K file says so too), so the load there is the base load times
 // 1 + lambda. Steps that went over the nose are retraced shorter: the
 // largest load lies within 0.1 % of that limit, never above it, and the
-// lower branch starts with short steps, has no repeated rows and, without
-// limits, falls all the way.
+// lower branch starts with short steps and, without limits, falls all the
+// way. No row repeats any of the 20 before it (the tracing never goes round
+// in circles), and every curve comes back down to its base load, well
+// before the most points. On the 118-bus case the generators meet their
+// limits one after another up to the nose, where the voltage that takes
+// the parameter (-H) must carry the curve on over it.
 TEST(Continuation, TheTablesLargestLoadIsTheNose) {
     struct Case {
         const char* name;
@@ -513,6 +517,7 @@ TEST(Continuation, TheTablesLargestLoadIsTheNose) {
         {"three_bus", false, "-H", 1.950220}, {"case9", false, "-c", 1.373962},
         {"case9", true, "-c", 1.196066},      {"case9", false, "-H", 1.373962},
         {"case30", false, "-c", 2.658093},    {"case30", true, "-c", 1.272391},
+        {"case118", true, "-c", 0.431816},    {"case118", true, "-H", 0.431816},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.limits ? " limits on " : " limits off ") + c.tableOption);
@@ -542,7 +547,11 @@ TEST(Continuation, TheTablesLargestLoadIsTheNose) {
         const double limit = load.front() * (1.0 + c.lastLambda);
         EXPECT_NEAR(load[nose], limit, 1e-3 * limit);
         EXPECT_LE(load[nose], limit * (1.0 + 1e-4));
-        for (std::size_t i = 1; i < rows.rows.size(); ++i) EXPECT_NE(rows.rows[i], rows.rows[i - 1]) << "row " << i;
+        for (std::size_t i = 1; i < rows.rows.size(); ++i)
+            for (std::size_t j = i > 20 ? i - 20 : 0; j < i; ++j)
+                EXPECT_NE(rows.rows[i], rows.rows[j]) << "rows " << j << " and " << i;
+        EXPECT_LT(rows.rows.size(), 1000u);
+        EXPECT_NEAR(load.back(), load.front(), 1e-3 * load.front());
         ASSERT_GE(load.size(), nose + 6);
         EXPECT_GT(load[nose + 1], 0.99 * load[nose]);
         if (c.limits) continue;
