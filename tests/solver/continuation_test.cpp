@@ -799,6 +799,15 @@ TEST(Continuation, ACurveWithoutANoseEndsAtTheMostPoints) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), run->GetPointCount() + 1);
     EXPECT_GT(run->GetPointCount(), 4000);
     EXPECT_LT(run->FindBus(2)->voltage, 2.0);
+
+    // With steps of the usual length the voltage passes 2 p.u. long before
+    // that: no network has it, and the run fails there.
+    TwoBusFileRun runaway(-1.0, 0.0);
+    EXPECT_EQ(runaway.Run({"-l" + runaway.Path("messages.txt")}), 0);
+    EXPECT_EQ(FileText(runaway.Path("messages.txt"))
+                  .rfind("The continuation leaves the real solutions at load parameter ", 0),
+              0u);
+    EXPECT_LT(runaway->GetPointCount(), 100);
 }
 
 // Slack 1 and generators 2 (30 MW) and 3 (20 MW) feed load bus 4 (60 MW)
