@@ -10,9 +10,10 @@
 //
 // The 10,000-bus case goes by the driver's road to just past its nose:
 // every load grows in proportion to its base value (a K file written from
-// the case), the generation stays but the slack's, reactive limits open,
-// from the file's voltages, and the tracing stops at the first point below
-// the nose (option S1).
+// the case), the generation stays but the slack's, reactive limits open
+// (and, the second time, enforced: hundreds of generators meet theirs on
+// the way), from the file's voltages, and the tracing stops at the first
+// point below the nose (option S1).
 
 #include <benchmark/benchmark.h>
 
@@ -55,7 +56,7 @@ void BM_HostContinuation(benchmark::State& state, const char* caseName) {
     std::filesystem::remove(table);
 }
 
-void BM_PastTheNose(benchmark::State& state, const char* caseName) {
+void BM_PastTheNose(benchmark::State& state, const char* caseName, bool limits) {
     const std::string casePath = std::string(BENCH_DATA_DIR) + "/" + caseName + ".cdf";
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::string directions = (folder / (std::string("continuation_bench_") + caseName + ".k")).string();
@@ -68,7 +69,8 @@ void BM_PastTheNose(benchmark::State& state, const char* caseName) {
                 k << bus.number << " 0 0 " << bus.loadP / 100.0 << " " << bus.loadQ / 100.0 << " 0\n";
     }
     const std::string table = (folder / (std::string("continuation_bench_") + caseName + "_nose.txt")).string();
-    const std::vector<std::string> arguments = {"ostrand", "-I", casePath, "-c" + table, "-K" + directions, "-q", "-S1"};
+    std::vector<std::string> arguments = {"ostrand", "-I", casePath, "-c" + table, "-K" + directions, "-S1"};
+    if (!limits) arguments.push_back("-q");
     std::vector<const char*> items;
     for (const std::string& argument : arguments) items.push_back(argument.c_str());
 
@@ -88,7 +90,10 @@ void BM_PastTheNose(benchmark::State& state, const char* caseName) {
 
 BENCHMARK_CAPTURE(BM_HostContinuation, case118, "case118")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_HostContinuation, ACTIVSg2000, "case_ACTIVSg2000")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PastTheNose, ACTIVSg10k, "case_ACTIVSg10k")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PastTheNose, ACTIVSg10k, "case_ACTIVSg10k", false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PastTheNose, ACTIVSg10k_limits, "case_ACTIVSg10k", true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <utility>
 
+#include "control_modes.h"
 #include "solution_values.h"
 #include "number_text.h"
 #include "solver.h"
+#include "traced_points.h"
 
 // The continuation method. From the solved base case each point steps
 // along the tangent of the solution curve (the predictor, scaled so that
@@ -19,8 +21,28 @@
 
 // The most points one tracing writes: a direction along which the network
 // never reaches a nose (loads that shrink as lambda grows) would otherwise
-// be traced for ever.
+// be traced for ever. A tracing that gets there has not traced its curve.
 constexpr int kMaxPoints = 10000;
+
+// Two points of a curve are one where they differ by no more than the
+// step tolerance, and never by more than this: a coarse tolerance (option
+// o) says which steps go nowhere, not which states are the same.
+constexpr double kLargestRevisitTolerance = 1e-6;
+
+// Limits that a predictor step meets within this share of it after the
+// first are met at one point.
+constexpr double kLimitsTogetherShare = 0.05;
+
+// Reactive generation (p.u.) held at one limit differs from the same limit
+// by no more than this.
+constexpr double kSameLimit = 1e-9;
+
+// A bus voltage beyond this (p.u.) where the base case had it below
+// kOrdinaryVoltage lies on no curve of a real network: the tracing has left
+// the real solutions for a branch where the equations hold at voltages no
+// network has.
+constexpr double kRunawayVoltage = 2.0;
+constexpr double kOrdinaryVoltage = 1.1;
 
 // The most turns at limits in a row without lambda moving, beyond which
 // the controls switch back and forth as they meet their limits.
@@ -45,6 +67,13 @@ constexpr double kNoseAbsoluteTolerance = 1e-5;
 // The shortest share of the step length a retrace takes; beyond it the
 // step is taken as it is.
 constexpr double kSmallestStepScale = 1.0 / (1 << 24);
+
+// A bus's control and the reactive generation it held.
+struct HeldControl {
+    const NetBus* bus;
+    char control;
+    double generationQ;
+};
 
 // One tracing's options and counters.
 struct Solver::ContinuationTrace {
@@ -87,6 +116,16 @@ struct Solver::ContinuationTrace {
     bool keepParameter = false;     // a retraced step keeps the parameter it was taken with
     bool turnAtLimit = false;       // the switched controls cannot go on this way
     int turnsAtLimits = 0;          // turns since lambda last moved
+    TracedPoints branchPoints;      // the points found since the direction last turned back
+    std::vector<double> baseVoltages;  // the base case's, by bus
+    double monitoredAtPoint = 0.0;  // sum of the table's voltages at the latest point found
+    double voltageTrend = 0.0;      // how that sum moved in the latest step that moved lambda
+    // The buses whose controls the latest point switched, each with what it
+    // held before.
+    std::vector<HeldControl> switchedControls;
+    bool switchedTogether = false;
+    bool heldHere = false;          // controls that would have switched again at the latest point kept theirs
+    bool turnedAtCircle = false;    // the curve has turned where controls switched back and forth  // they met their limits along a share of the step, not at one point
 };
 
 // Traces the curve from the base case into the table of option H (else c).
@@ -119,6 +158,7 @@ int Solver::RunContinuation() {
     trace.lastResult = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Polynomial);
     if (trace.lastResult <= 0) return EndContinuation(trace, trace.lastResult);
     trace.lastAccepted = trace.lastResult;
+    for (const auto& bus : network_->buses) trace.baseVoltages.push_back(bus->voltage);
     WriteTableHeader(trace.file);
     trace.tableStarted = true;
     CheckStopConditions(StopChecks{});
@@ -164,6 +204,8 @@ int Solver::RunContinuation() {
     // other than a regulating transformer.
     equationArrays_.HoldLoads(*network_);
     equationArrays_.HoldBranches(*network_);
+    trace.monitoredAtPoint = MonitoredVoltageSum();
+    trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance());
     while (TraceNextPoint(trace)) {
     }
     return EndContinuation(trace, trace.lastResult);
@@ -217,19 +259,41 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         return true;
     }
     trace.lastAccepted = trace.lastResult;
+    FailAtRunawayVoltage(trace);
     // A retraced step that finds lambda held (a limit on the way) gives up
     // placing the nose there.
     if (trace.locating && std::fabs(lambda_ - lambdaBefore) <= curve_.stepTolerance) trace.locating = false;
     // Past the nose, and after the retraced steps on the way to it, the
     // step grows back to its length.
     if (grow) trace.stepScale = std::min(1.0, 2.0 * trace.stepScale);
-    if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) trace.turnsAtLimits = 0;
+    const double monitored = MonitoredVoltageSum();
+    if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) {
+        trace.turnsAtLimits = 0;
+        trace.voltageTrend = monitored - trace.monitoredAtPoint;
+    }
+    trace.monitoredAtPoint = monitored;
+    // A point that comes back to one found before, other than the one just
+    // before it, has brought the tracing round in a circle. Where controls
+    // switch back and forth at one place the curve turns there, as at a
+    // nose their limits make: the tracing goes on from it the other way,
+    // once. A second circle ends it.
+    if (trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance())) {
+        if ((trace.switchedHere || trace.heldHere) && !trace.turnedAtCircle) {
+            trace.turnedAtCircle = true;
+            curve_.stepLength = -curve_.stepLength;
+            trace.branchPoints.Clear();
+            trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance());
+        } else {
+            return EndAtFailure(trace, FormatInCLocale("The continuation comes back to a point it has traced, at load "
+                                                   "parameter %g: the controls switch back and forth there",
+                                                   lambda_));
+        }
+    }
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
     trace.rowOpen = WriteTableRow(trace.file);
     if (stop) return false;
-    if (++trace.pointsFound >= kMaxPoints)
-        return EndAtFailure(trace, FormatInCLocale("The continuation stops after %d points", kMaxPoints));
+    if (++trace.pointsFound >= kMaxPoints) FailContinuation(FormatInCLocale("The continuation stops after %d points", kMaxPoints));
     return WatchForStagnation(trace, lambdaBefore);
 }
 
@@ -237,13 +301,34 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
 // the nose: it ends there with a warning and the points found. Before the
 // nose the study has no answer and the run fails.
 bool Solver::EndAtFailure(ContinuationTrace& trace, const std::string& reason) {
-    if (!trace.noseSeen) {
-        std::fprintf(diagnostics_, "%s\n", reason.c_str());
-        Abort(1);
-    }
+    if (!trace.noseSeen) FailContinuation(reason);
     Warn(reason + "; the curve ends there, past its nose");
     trace.lastResult = trace.lastAccepted;
     return false;
+}
+
+double Solver::RevisitTolerance() const {
+    return std::min(curve_.stepTolerance, kLargestRevisitTolerance);
+}
+
+// The tracing fails the run; its table keeps the rows found.
+void Solver::FailContinuation(const std::string& reason) {
+    std::fprintf(diagnostics_, "%s\n", reason.c_str());
+    Abort(1);
+}
+
+// A point with a voltage far above any the base case had is no point of
+// the curve: the run fails there.
+void Solver::FailAtRunawayVoltage(const ContinuationTrace& trace) {
+    std::size_t k = 0;
+    for (const auto& bus : network_->buses) {
+        const double base = trace.baseVoltages[k++];
+        if (base >= kOrdinaryVoltage || bus->voltage <= kRunawayVoltage) continue;
+        const std::string name = bus->name.substr(0, bus->name.find_last_not_of(' ') + 1);
+        FailContinuation(FormatInCLocale("The continuation leaves the real solutions at load parameter %g: bus %d %s "
+                                         "at %.4g p.u.",
+                                         lambda_, ListedNumber(*bus), name.c_str(), bus->voltage));
+    }
 }
 
 // The step along the tangent from the present point, applied, with dp
@@ -273,6 +358,7 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         curve_.parameterStep = 1.0;
         ScaleStep(StepDirection() * trace.stepScale / largest);
         LimitVoltageStep();
+        TurnAtLimitAgainstTheVoltages(trace);
         if (trace.stopRequested) return false;
         CountFixingPoint(trace);
         overshoot = TakePredictorStep();
@@ -289,6 +375,26 @@ bool Solver::Predict(ContinuationTrace& trace, double& overshoot) {
         switched = true;
         trace.reorder = true;
     }
+}
+
+// Option G: at the point where controls switched, a step that would raise
+// the voltages the curve has been lowering goes onto a branch the switched
+// controls make and no network reaches (with every voltage control at its
+// limit, voltages of several p.u.): the curve turns back there, once, as
+// the option's reversal at a limit does.
+void Solver::TurnAtLimitAgainstTheVoltages(ContinuationTrace& trace) {
+    if (!trace.reversals || !trace.marking || !trace.switchedHere || parameterBus_) return;
+    StateFields();
+    double move = 0.0;
+    for (const NetBus* bus : tableColumns_) {
+        const int column = bus->firstVariable + 1;
+        if (stateFields_[column].value == &bus->voltage) move += curve_.tangent[column];
+    }
+    if (move * trace.voltageTrend >= 0.0) return;
+    ScaleStep(-1.0);
+    curve_.stepLength = -curve_.stepLength;
+    trace.limitInduced = false;
+    trace.marking = false;
 }
 
 // A predictor step that would move a bus voltage (or the voltage that is
@@ -359,7 +465,17 @@ double Solver::StepDirection() {
     if (parameterBus_) {
         curve_.referenceSign = 0;
         curve_.stepLength = -std::fabs(curve_.stepLength);
-        return -1.0;
+        return curve_.voltageDirection;
+    }
+    if (const NetBus* bus = std::exchange(curve_.handedBack, nullptr)) {
+        // Lambda goes the way that moves the voltage that was the parameter
+        // on as it went: up while the curve still rises there, down past
+        // its nose. The factor sign there is the one to hold the next ones
+        // against.
+        const double slope = curve_.tangent[bus->firstVariable + 1] * curve_.voltageDirection;
+        if (slope != 0.0) curve_.stepLength = slope > 0.0 ? std::fabs(curve_.stepLength) : -std::fabs(curve_.stepLength);
+        curve_.referenceSign = FactorSign();
+        return curve_.stepLength;
     }
     if (FactorSign() * curve_.referenceSign < 0) {
         curve_.referenceSign = FactorSign();
@@ -393,29 +509,82 @@ void Solver::CountFixingPoint(ContinuationTrace& trace) {
 // changed its equations).
 bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     const bool switchedHere = std::exchange(trace.switchedHere, false);
+    trace.heldHere = false;
     if (overshoot <= 0.0) return false;
-    ScaleStep(std::fabs(0.1 * curve_.stepTolerance + (1.0 - overshoot)));
-    ApplyPredictor(StepAnswer::Overshoot);
-    if (std::fabs(curve_.parameterStep) > curve_.stepTolerance) return false;
-    if (trace.reversals && trace.limitInduced && trace.limitCount != 0) return false;
-    // Controls just switched here that meet a limit again before the step
-    // has gone anywhere: with them the curve only goes on the other way
-    // (a nose that the limit makes, or the curve folding back where a
-    // control recovers). Switching them back would only bring the tracing
-    // here again.
-    if (switchedHere && trace.turnsAtLimits < kMaxTurnsAtLimits) {
-        trace.turnAtLimit = true;
+    const double tolerance = curve_.stepTolerance;
+    const double toFirstLimit = std::fabs(0.1 * tolerance + (1.0 - overshoot));
+    if (std::fabs(curve_.parameterStep) * toFirstLimit > tolerance) {
+        ScaleStep(toFirstLimit);
+        ApplyPredictor(StepAnswer::Overshoot);
         return false;
     }
+    // The first limit lies at the point. The step goes on to the last of
+    // the limits it meets within a small share of it after the first: on a
+    // large network many controls lie that close to their limits, and they
+    // switch together there instead of at two points each.
+    double together = overshoot;
+    for (const double share : curve_.overshoots)
+        if (share >= overshoot - kLimitsTogetherShare) together = std::min(together, share);
+    ScaleStep(std::fabs(0.1 * tolerance + (1.0 - together)));
+    ApplyPredictor(StepAnswer::Overshoot);
+    const bool alongTheStep = together < overshoot;
+    if (trace.reversals && trace.limitInduced && trace.limitCount != 0) return false;
+    // Controls just switched here that switch back before the step has gone
+    // anywhere: with them the curve only goes on the other way (a nose that
+    // the limit makes, or the curve folding back where a control recovers).
+    // Switching them back would only bring the tracing here again. Other
+    // controls that meet their limits here switch as anywhere else.
+    const bool mayTurn = switchedHere && !trace.switchedTogether && trace.turnsAtLimits < kMaxTurnsAtLimits;
+    trace.switchedTogether = false;
+    ControlModes modes;
+    if (switchedHere) modes.Save(*network_);
+    std::vector<HeldControl> held;
+    held.reserve(network_->buses.size());
+    for (const auto& bus : network_->buses) held.push_back({bus.get(), bus->control, bus->generationQ});
 
-    bool switched = CheckTapLimits();
-    switched = CheckBusLimits() || switched;
+    const bool taps = CheckTapLimits();
+    bool switched = CheckBusLimits();
     switched = CheckGeneratorLimits() || switched;
     bool devices = SwitchHvdcControl();
     devices = CheckSvcLimits() || devices;
     devices = CheckTcscLimits() || devices;
     devices = CheckStatcomLimits() || devices;
-    if (!switched && !devices) return false;
+    if (!taps && !switched && !devices) return false;
+
+    std::vector<HeldControl> switchedControls;
+    for (const HeldControl& before : held)
+        if (before.bus->control != before.control) switchedControls.push_back(before);
+    // Back to the control it had, and to the same limit: a reactive range
+    // so narrow that the generator meets its other limit is no turn.
+    const auto switchesBack = [&](const HeldControl& now) {
+        return std::any_of(trace.switchedControls.begin(), trace.switchedControls.end(), [&](const HeldControl& earlier) {
+            const NetBus& bus = *now.bus;
+            return earlier.bus == &bus && earlier.control == bus.control &&
+                   (bus.control == 'V' || std::fabs(earlier.generationQ - bus.generationQ) <= kSameLimit);
+        });
+    };
+    if (mayTurn && std::any_of(switchedControls.begin(), switchedControls.end(), switchesBack)) {
+        modes.Restore(*network_);
+        ClassifyBuses();
+        trace.turnAtLimit = true;
+        return false;
+    }
+    // Controls that the point before switched and that switch again here,
+    // to another limit, have a range narrower than the step: they keep the
+    // control they have for the next step instead of switching back and
+    // forth at one place.
+    const auto switchesAgain = [&](const HeldControl& now) {
+        return std::any_of(trace.switchedControls.begin(), trace.switchedControls.end(),
+                           [&](const HeldControl& earlier) { return earlier.bus == now.bus; });
+    };
+    if (switchedHere && !taps && !devices && std::all_of(switchedControls.begin(), switchedControls.end(), switchesAgain)) {
+        modes.Restore(*network_);
+        ClassifyBuses();
+        trace.heldHere = true;
+        return false;
+    }
+    trace.switchedTogether = alongTheStep && switchedControls.size() > 1;
+    trace.switchedControls = std::move(switchedControls);
     trace.switchedHere = true;
     curve_.referenceSign = 0;
     if (trace.reversals && trace.marking) trace.limitInduced = true;
@@ -464,6 +633,7 @@ bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
     curve_.stepLength = -curve_.stepLength;
     trace.limitInduced = false;
     trace.marking = false;
+    trace.branchPoints.Clear();
     return true;
 }
 
@@ -471,7 +641,9 @@ bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
 // largest lambda (0.8 in a host run; the base load without option S).
 // A stop is asked for at that level or after option z points.
 void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
-    if (!trace.noseSeen && lambda_ < lambdaBefore) {
+    // Where controls switched, lambda may fall a little with the curve
+    // going on up: that is no nose.
+    if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) {
         trace.noseSeen = true;
         double share = -1.0;
         DoubleOption('S', share, 0.0, 1.0);
@@ -494,6 +666,7 @@ bool Solver::WatchForStagnation(ContinuationTrace& trace, double lambdaBefore) {
     trace.stagnationReversed = true;
     trace.stagnationCount = 0;
     curve_.stepLength = -curve_.stepLength;
+    trace.branchPoints.Clear();
     return true;
 }
 
@@ -516,6 +689,8 @@ void Solver::StartContinuation(ContinuationTrace& trace) {
     curve_.parameterStep = 0.0;
     curve_.parameterBase = 0.0;
     curve_.switchCandidate = nullptr;
+    curve_.handedBack = nullptr;
+    curve_.voltageDirection = -1.0;
     curve_.elasticity = 0.0;
     curve_.referenceSign = 0;
     curve_.busOfInterest = nullptr;
@@ -674,14 +849,17 @@ int Solver::ParameterEquation(Evaluate evaluate, const NetArea* area, std::span<
 // state goes back to the base point.
 int Solver::SwitchParameter() {
     if (!(curve_.elasticity > 1.0) || !curve_.switchCandidate) return 0;
+    NetBus& bus = *curve_.switchCandidate;
+    // The voltage goes on the way the lambda step just taken moved it.
+    if (&bus != parameterBus_) curve_.voltageDirection = curve_.tangent[bus.firstVariable + 1] > 0.0 ? 1.0 : -1.0;
     std::fill(curve_.tangent.begin(), curve_.tangent.end(), 0.0);
     RestoreBasePoint();
-    NetBus& bus = *curve_.switchCandidate;
     const bool areaBus = CodeHas(bus.code, "A");
     if (&bus == parameterBus_) {
         bus.code = areaBus ? "BA" : "B";
         bus.voltageFree = true;
         SetContinuation(Continuation::On, nullptr);
+        curve_.handedBack = &bus;
     } else {
         bus.code = areaBus ? "BLA" : "BL";
         bus.voltageFree = false;

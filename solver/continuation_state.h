@@ -20,6 +20,12 @@ struct ContinuationState {
     double stepTolerance = 1e-6;    // option o
     int referenceSign = 0;          // factor sign that the next tangent's is held against; 0 none yet
     NetBus* switchCandidate = nullptr;
+    // The way a bus voltage that is the parameter moves (-1 falling, +1
+    // rising): the way the step that handed it the parameter moved it. The
+    // bus that hands it back to lambda: the next lambda step moves its
+    // voltage on that way.
+    double voltageDirection = -1.0;
+    NetBus* handedBack = nullptr;
     double elasticity = 0.0;        // the candidate's relative dV over relative dlambda
     NetBus* busOfInterest = nullptr;  // option f
     // Option u: variables whose tangent entry is small against their value
@@ -31,6 +37,9 @@ struct ContinuationState {
     // and after the latest step.
     double monitoredBase = 0.0;
     double monitoredAfter = 0.0;
+    // The share of the latest predictor step beyond its limit, of each
+    // unknown that met one.
+    std::vector<double> overshoots;
     // The corrector's solve was its last try, with Newton's own limit
     // switching on.
     bool lastCorrectorTry = false;

@@ -627,6 +627,7 @@ private:
     void EndOpenRow(ContinuationTrace& trace);
     double StepDirection();
     void LimitVoltageStep();
+    void TurnAtLimitAgainstTheVoltages(ContinuationTrace& trace);
     bool StepToRetrace(ContinuationTrace& trace, double lambdaBefore);
     void ScaleStep(double factor);
     void CountFixingPoint(ContinuationTrace& trace);
@@ -636,6 +637,9 @@ private:
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool EndAtFailure(ContinuationTrace& trace, const std::string& reason);
+    [[noreturn]] void FailContinuation(const std::string& reason);
+    double RevisitTolerance() const;
+    void FailAtRunawayVoltage(const ContinuationTrace& trace);
     bool AssembleTangentSystem(std::vector<double>& t);
     void EnterTangentRow(std::vector<double>& t, int status, const NetArea* area);
     // The unknowns 1..n as values of the model, into stateFields_: what

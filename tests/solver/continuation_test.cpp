@@ -499,8 +499,12 @@ TEST(Continuation, FileRoadTracesPastTheNose) {
 // network's K file says so too), so the load there is the base load times
 // 1 + lambda. Steps that went over the nose are retraced shorter: the
 // largest load lies within 0.1 % of that limit, never above it, and the
-// lower branch starts with short steps, has no repeated rows and, without
-// limits, falls all the way.
+// lower branch starts with short steps and, without limits, falls all the
+// way. No row repeats any of the 20 before it (the tracing never goes round
+// in circles), and every curve comes back down to its base load, well
+// before the most points. On the 118-bus case the generators meet their
+// limits one after another up to the nose, where the voltage that takes
+// the parameter (-H) must carry the curve on over it.
 TEST(Continuation, TheTablesLargestLoadIsTheNose) {
     struct Case {
         const char* name;
@@ -513,6 +517,7 @@ TEST(Continuation, TheTablesLargestLoadIsTheNose) {
         {"three_bus", false, "-H", 1.950220}, {"case9", false, "-c", 1.373962},
         {"case9", true, "-c", 1.196066},      {"case9", false, "-H", 1.373962},
         {"case30", false, "-c", 2.658093},    {"case30", true, "-c", 1.272391},
+        {"case118", true, "-c", 0.431816},    {"case118", true, "-H", 0.431816},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.limits ? " limits on " : " limits off ") + c.tableOption);
@@ -542,7 +547,11 @@ TEST(Continuation, TheTablesLargestLoadIsTheNose) {
         const double limit = load.front() * (1.0 + c.lastLambda);
         EXPECT_NEAR(load[nose], limit, 1e-3 * limit);
         EXPECT_LE(load[nose], limit * (1.0 + 1e-4));
-        for (std::size_t i = 1; i < rows.rows.size(); ++i) EXPECT_NE(rows.rows[i], rows.rows[i - 1]) << "row " << i;
+        for (std::size_t i = 1; i < rows.rows.size(); ++i)
+            for (std::size_t j = i > 20 ? i - 20 : 0; j < i; ++j)
+                EXPECT_NE(rows.rows[i], rows.rows[j]) << "rows " << j << " and " << i;
+        EXPECT_LT(rows.rows.size(), 1000u);
+        EXPECT_NEAR(load.back(), load.front(), 1e-3 * load.front());
         ASSERT_GE(load.size(), nose + 6);
         EXPECT_GT(load[nose + 1], 0.99 * load[nose]);
         if (c.limits) continue;
@@ -711,12 +720,14 @@ TEST(Continuation, VoltageParameterCarriesThePointsOverTheNose) {
 }
 
 // Option u holds unknowns whose step is small against their value, but
-// only on the lower branch: from its fifth point on, every U points.
+// only on the lower branch: from its fifth point on, every U points. Its
+// threshold (0.01 times k) is one that some step on the way down to the
+// base load passes under, and none down to 0.8 of the nose.
 TEST(Continuation, OptionUFixesUnknownsOnTheLowerBranch) {
     for (const bool lowerBranch : {true, false}) {
         SCOPED_TRACE(lowerBranch ? "down to the base load" : "to 0.8 of the nose");
         TwoBusFileRun run(0.5);
-        std::vector<std::string> options = {"-k0.1", "-u", "-U2"};
+        std::vector<std::string> options = {"-k0.1", "-u0.01", "-U2"};
         if (!lowerBranch) options.push_back("-S0.8");
         ASSERT_EQ(run.Run(options), 1);
         const IndexVector& fixed = run->FixedVariables();
@@ -776,13 +787,27 @@ TEST(Continuation, AStallPastTheNoseEndsTheCurve) {
 }
 
 // Along a direction that gives reactive power the curve has no nose: the
-// tracing stops at its most points and fails, its table complete.
+// tracing stops at its most points and fails, its table complete. The
+// shortest steps (bus 2's voltage, the one unknown that moves, rises by
+// 0.0001 p.u. a point) keep that voltage below 2 p.u. there; two points in
+// a row may print alike, and the row is then not repeated.
 TEST(Continuation, ACurveWithoutANoseEndsAtTheMostPoints) {
     TwoBusFileRun run(-1.0, 0.0);
-    EXPECT_EQ(run.Run({"-l" + run.Path("messages.txt")}), 0);
+    EXPECT_EQ(run.Run({"-k0.0001", "-l" + run.Path("messages.txt")}), 0);
     EXPECT_EQ(FileText(run.Path("messages.txt")), "The continuation stops after 10000 points\n");
     const std::string text = run.Text();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10001);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), run->GetPointCount() + 1);
+    EXPECT_GT(run->GetPointCount(), 4000);
+    EXPECT_LT(run->FindBus(2)->voltage, 2.0);
+
+    // With steps of the usual length the voltage passes 2 p.u. long before
+    // that: no network has it, and the run fails there.
+    TwoBusFileRun runaway(-1.0, 0.0);
+    EXPECT_EQ(runaway.Run({"-l" + runaway.Path("messages.txt")}), 0);
+    EXPECT_EQ(FileText(runaway.Path("messages.txt"))
+                  .rfind("The continuation leaves the real solutions at load parameter ", 0),
+              0u);
+    EXPECT_LT(runaway->GetPointCount(), 100);
 }
 
 // Slack 1 and generators 2 (30 MW) and 3 (20 MW) feed load bus 4 (60 MW)

@@ -281,7 +281,9 @@ TEST_F(LoadGrowthTest, BusRecordsGiveTheLoadExponents) {
 
 // A run whose load must grow (options v, H, c, C without L) ends after
 // reading when neither the areas of the operating point nor option K give
-// a direction: it answers 0 and writes nothing but its message.
+// a direction: it answers 0 and writes nothing but its message. (The curve
+// of bus 2's voltage-dependent load has no nose: lambda grows without end
+// as the voltage falls, so the traced one stops after a few points.)
 TEST_F(LoadGrowthTest, RunsThatNeedADirection) {
     struct Case {
         const char* percent;
@@ -295,7 +297,7 @@ TEST_F(LoadGrowthTest, RunsThatNeedADirection) {
         {"    ", {"-C"}, 0},
         {"    ", {"-L0.5"}, 1},
         {" 100", {"-v0.95"}, 1},
-        {" 100", {table}, 1},
+        {" 100", {table, "-z5"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.percent) + " " + c.options[0]);
