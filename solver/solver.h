@@ -69,6 +69,9 @@ public:
     void DoubleOption(char letter, double& value, double low, double high) const;
     [[noreturn]] void RefuseOptionValue(char letter, const char* text) const;
     void RequireOutputNames() const;
+    // Ends a file run whose output file is one of its inputs or another of
+    // its outputs, before anything is written.
+    void RefuseOutputsOverInputs() const;
     // Warnings of a file run about what its list holds that the run passes
     // over; each option's clamped value is told once.
     void WarnAboutArguments() const;
@@ -277,7 +280,7 @@ public:
     // Case files of a file run: the network it reads, what it sets up after
     // reading, and the listing and case file it writes at its end.
     void ReadNetwork(const char* fileName);
-    void ReadIeeeCdf(FILE* input);
+    void ReadIeeeCdf(FILE* input, const char* fileName);
     // A "BD ", "BZ " or "LD " card of any case file (another line is left
     // alone). Answers what is wrong with the card, empty when it was read.
     std::string ReadDcCard(const std::string& line);
@@ -508,7 +511,7 @@ private:
     // A direction from option K or from the input.
     bool LoadDirectionGiven() const;
     template <class ReadLine>
-    void ForEachScenarioBus(char option, const char* fileName, std::size_t minimum, const char* what,
+    void ForEachScenarioBus(char option, const char* fileName, std::span<const char* const> fields,
                             ReadLine readLine);
     double ReadDirectionFile(const char* fileName);
     void ReadStartingPointFile(const char* fileName);
