@@ -639,9 +639,9 @@ NetArea* IeeeCdfReader::AreaNumbered(int number) const {
 
 void IeeeCdfReader::Fail(const std::string& reason) {
     if (finished_)
-        std::fprintf(solver_.Diagnostics(), "IEEE case file: %s\n", reason.c_str());
+        std::fprintf(solver_.Diagnostics(), "%s: %s\n", fileLabel_.c_str(), reason.c_str());
     else
-        std::fprintf(solver_.Diagnostics(), "IEEE case file, line %d: %s\n", lineNumber_, reason.c_str());
+        std::fprintf(solver_.Diagnostics(), "%s, line %d: %s\n", fileLabel_.c_str(), lineNumber_, reason.c_str());
     solver_.Abort(1);
 }
 
