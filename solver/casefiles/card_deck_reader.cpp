@@ -407,7 +407,15 @@ void CardDeckReader::ReadBranch() {
     // card's impedance.
     NetBranch* branch = kind == 'T' ? solver_.FindOrAddBranch(from, to, Search::Yes, "R", circuit) : nullptr;
     if (branch && (branch->g != 0.0 || branch->b != 0.0)) branch = nullptr;
-    if (!branch) branch = solver_.FindOrAddBranch(from, to, Search::No, "", circuit);
+    if (!branch) {
+        // Still read, as parallel circuits may be meant; but a card copied
+        // twice would double the branch without a word.
+        if (BranchBetween(*from, *to, circuit))
+            solver_.Warn("Card deck, line " + std::to_string(deck_.LineNumber()) + ": a second branch between " +
+                         from->name + " and " + to->name + " with circuit \"" + circuit +
+                         "\"; both are read, as parallel branches");
+        branch = solver_.FindOrAddBranch(from, to, Search::No, "", circuit);
+    }
     branch->section = section;
     SetSection(*branch, added);
     branch->tap = tap;

@@ -91,18 +91,6 @@ bool IsBlank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
-// A branch read before that joins the two buses, either way round, with
-// the circuit; null when none does.
-const NetBranch* BranchBetween(const NetBus& from, const NetBus& to, char circuit) {
-    for (const AdjacencyNode& node : from.branches) {
-        const NetBranch& branch = *node.branch;
-        if (branch.circuit == circuit &&
-            ((branch.from == &from && branch.to == &to) || (branch.from == &to && branch.to == &from)))
-            return &branch;
-    }
-    return nullptr;
-}
-
 // A name made of a prefix and the number field of the record (without its
 // leading blanks), padded with blanks to the name's width.
 std::string NumberedName(const char* prefix, const std::string& numberField, std::size_t width) {
