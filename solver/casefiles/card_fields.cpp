@@ -87,11 +87,13 @@ struct ScannedNumber {
     std::size_t decimals = 0;  // of them after the point
 };
 
-ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllowed) {
+// Inlined into its two readers: a case of thousands of records reads a
+// field a dozen times per record, and the number then stays in registers.
+[[gnu::always_inline]] inline ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllowed) {
     const FieldColumns field = ColumnsOf(line, col, len);
-    // A zero byte that ends the line within the field spoils it.
-    if (field.missing > 0 && line.EndsAtZero()) return {};
-    if (field.held.empty()) return {.whole = true};
+    // A zero byte that ends the line within the field spoils it; a line
+    // that ends before the field leaves it blank.
+    if (field.held.empty() || (field.missing > 0 && line.EndsAtZero())) return {.whole = field.held.empty()};
     const char* next = field.held.data();
     const char* const end = next + field.held.size();
     ScannedNumber number;
@@ -123,7 +125,6 @@ ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllo
     const char* const stop = next;
 
     // What follows the number must still be fit for a number field.
-    number.whole = stop == end;
     for (; next != end; ++next) {
         if (*next == '.' && pointAllowed)
             number.hasPoint = true;
@@ -145,7 +146,7 @@ ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllo
     number.digits = digits;
     number.found = number.count > 0;
     // Blanks alone are a whole field; a sign or a point alone is not.
-    number.whole = number.whole && (number.found || blank);
+    number.whole = stop == end && (number.found || blank);
     return number;
 }
 

@@ -113,6 +113,7 @@ private:
     bool NextLine(std::string& line);
     const std::string& SectionLine();
     void JoinSecondLine(std::string& record);
+    FieldLine TakeRecord(const std::string& record, int firstLine, int secondLine);
     void TakeTitle(int col, int len);
     void SkipComments();
 
@@ -132,6 +133,7 @@ private:
     NetBus* BusNumbered(int number, const char* role);
     NetArea* AreaNumbered(int number) const;
     [[noreturn]] void Fail(const std::string& reason);
+    [[noreturn]] void FailAt(int lineNumber, const std::string& reason);
 
     Solver& solver_;
     Network& network_;
@@ -186,9 +188,11 @@ void IeeeCdfReader::Read() {
             ReadTieLines();
             break;
         case Mark::Device:
+            TakeRecord(line, lineNumber_, 0);
             if (std::string fault = ReadFactsCard(solver_, line); !fault.empty()) Fail(fault);
             break;
         case Mark::DcDevice:
+            TakeRecord(line, lineNumber_, 0);
             if (std::string fault = solver_.ReadDcCard(line); !fault.empty()) Fail(fault);
             break;
         case Mark::End:
@@ -207,9 +211,6 @@ void IeeeCdfReader::Read() {
 bool IeeeCdfReader::NextLine(std::string& line) {
     if (!lines_.Next(line)) return false;
     ++lineNumber_;
-    // The rest of a line after a zero byte would read as blanks: every
-    // field of the record there would silently become 0 or a blank name.
-    if (line.find('\0') != std::string::npos) Fail("the line holds a NUL byte");
     return true;
 }
 
@@ -227,13 +228,26 @@ void IeeeCdfReader::JoinSecondLine(std::string& record) {
     record += SectionLine();
 }
 
+// The record in hand, its fields to be read through fields_; a record
+// joined from two lines goes on with the second at column 76. The rest of
+// a line after a zero byte would read as blanks, every field there 0 or a
+// blank name without a word: such a line is refused.
+FieldLine IeeeCdfReader::TakeRecord(const std::string& record, int firstLine, int secondLine) {
+    const FieldLine fields(record);
+    if (fields.EndsAtZero())
+        FailAt(secondLine != 0 && fields.Text().size() >= kFirstCardColumns ? secondLine : firstLine,
+               "the line holds a NUL byte");
+    fields_.SetRecord(fields, firstLine, secondLine, kFirstCardColumns + 1);
+    return fields;
+}
+
 // The title card is the line before the first section; it also carries the
 // MVA base in columns 32-37.
 void IeeeCdfReader::TakeTitle(int col, int len) {
     if (titleTaken_) return;
     titleTaken_ = true;
     network_.title[0] = GetField(previous_, col, len, len);
-    fields_.SetRecord(FieldLine(previous_), previousNumber_);
+    TakeRecord(previous_, previousNumber_, 0);
     double base = fields_.Real(32, 6, 0);
     if (base < 0.0 || base > kMaxMvaBase) Fail("the MVA base of the title card is not a positive number of at most 100000");
     if (base > 0.0) mvaBase_ = base;
@@ -248,9 +262,7 @@ void IeeeCdfReader::ReadBuses() {
     for (std::string record = SectionLine(); !StartsWith(record, "-999", 4); record = SectionLine()) {
         const int first = lineNumber_;
         if (cardMode_) JoinSecondLine(record);
-        const FieldLine fields(record);
-        fields_.SetRecord(fields, first, cardMode_ ? lineNumber_ : 0, kFirstCardColumns + 1);
-        ReadBus(fields);
+        ReadBus(TakeRecord(record, first, cardMode_ ? lineNumber_ : 0));
     }
 }
 
@@ -376,9 +388,7 @@ void IeeeCdfReader::ReadBranches() {
         const int first = lineNumber_;
         const bool joined = cardMode_ && GetIntField(record, 19, 1) != 0;
         if (joined) JoinSecondLine(record);
-        const FieldLine fields(record);
-        fields_.SetRecord(fields, first, joined ? lineNumber_ : 0, kFirstCardColumns + 1);
-        ReadBranch(fields);
+        ReadBranch(TakeRecord(record, first, joined ? lineNumber_ : 0));
     }
 }
 
@@ -532,7 +542,7 @@ void IeeeCdfReader::ReadFlowControl(NetBranch& branch, NetBus& named, int type) 
 void IeeeCdfReader::ReadInterchange() {
     interchangeRead_ = true;
     for (std::string record = SectionLine(); !StartsWith(record, "-9", 2); record = SectionLine()) {
-        fields_.SetRecord(FieldLine(record), lineNumber_);
+        TakeRecord(record, lineNumber_, 0);
         const int number = fields_.Int(1, 2);
         NetArea* area = AreaNumbered(number);
         if (!area) Fail("no bus lies in area " + std::to_string(number));
@@ -553,7 +563,7 @@ void IeeeCdfReader::ReadInterchange() {
 // its flow is metered.
 void IeeeCdfReader::ReadTieLines() {
     for (std::string record = SectionLine(); !StartsWith(record, "-999", 4); record = SectionLine()) {
-        fields_.SetRecord(FieldLine(record), lineNumber_);
+        TakeRecord(record, lineNumber_, 0);
         NetBus* metered = BusNumbered(fields_.Int(1, 4), "metered");
         NetBus* other = BusNumbered(fields_.Int(11, 4), "far");
         const char circuit = GetField(record, 21, 1, 1)[0];
@@ -626,10 +636,15 @@ NetArea* IeeeCdfReader::AreaNumbered(int number) const {
 }
 
 void IeeeCdfReader::Fail(const std::string& reason) {
-    if (finished_)
+    if (finished_) {
         std::fprintf(solver_.Diagnostics(), "%s: %s\n", fileLabel_.c_str(), reason.c_str());
-    else
-        std::fprintf(solver_.Diagnostics(), "%s, line %d: %s\n", fileLabel_.c_str(), lineNumber_, reason.c_str());
+        solver_.Abort(1);
+    }
+    FailAt(lineNumber_, reason);
+}
+
+void IeeeCdfReader::FailAt(int lineNumber, const std::string& reason) {
+    std::fprintf(solver_.Diagnostics(), "%s, line %d: %s\n", fileLabel_.c_str(), lineNumber, reason.c_str());
     solver_.Abort(1);
 }
 

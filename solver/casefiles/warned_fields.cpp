@@ -14,11 +14,8 @@ void WarnedFields::SetRecord(const FieldLine& record, int lineNumber, int second
     told_.clear();
 }
 
-double WarnedFields::Real(int col, int len, int decimals) {
-    const FieldReading<double> reading = ReadRealField(record_, col, len, decimals);
-    if (reading.whole) return reading.value;
-    const std::string text = GetField(record_, col, len, len);
-    if (const std::optional<double> number = ExponentNumber(text)) {
+double WarnedFields::RealNotWhole(int col, int len, double ruleValue) {
+    if (const std::optional<double> number = ExponentNumber(GetField(record_, col, len, len))) {
         if (std::isfinite(*number)) {
             Tell(col, len, FormatInCLocale("a number with an exponent: read as %.10g", *number));
             return *number;
@@ -26,14 +23,13 @@ double WarnedFields::Real(int col, int len, int decimals) {
         Tell(col, len, "not a finite number: read as 0");
         return 0.0;
     }
-    Tell(col, len, FormatInCLocale("not a number: read as %.10g", reading.value));
-    return reading.value;
+    Tell(col, len, FormatInCLocale("not a number: read as %.10g", ruleValue));
+    return ruleValue;
 }
 
-int WarnedFields::Int(int col, int len) {
-    const FieldReading<int> reading = ReadIntField(record_, col, len);
-    if (!reading.whole) Tell(col, len, "not a number: read as " + std::to_string(reading.value));
-    return reading.value;
+int WarnedFields::IntNotWhole(int col, int len, int ruleValue) {
+    Tell(col, len, "not a number: read as " + std::to_string(ruleValue));
+    return ruleValue;
 }
 
 void WarnedFields::Tell(int col, int len, const std::string& reading) {

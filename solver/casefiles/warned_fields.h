@@ -24,10 +24,20 @@ public:
     // `secondLine` (0: the record is one line).
     void SetRecord(const FieldLine& record, int lineNumber, int secondLine = 0, int joinColumn = 0);
 
-    double Real(int col, int len, int decimals);
-    int Int(int col, int len);
+    // A whole field costs no more than the plain reading: every record of
+    // a large case passes here.
+    double Real(int col, int len, int decimals) {
+        const FieldReading<double> reading = ReadRealField(record_, col, len, decimals);
+        return reading.whole ? reading.value : RealNotWhole(col, len, reading.value);
+    }
+    int Int(int col, int len) {
+        const FieldReading<int> reading = ReadIntField(record_, col, len);
+        return reading.whole ? reading.value : IntNotWhole(col, len, reading.value);
+    }
 
 private:
+    double RealNotWhole(int col, int len, double ruleValue);
+    int IntNotWhole(int col, int len, int ruleValue);
     void Tell(int col, int len, const std::string& reading);
 
     Solver& solver_;
