@@ -194,9 +194,9 @@ void Solver::ReadNetwork(const char* fileName) {
     } else if (HasOption('I')) {
         ReadIeeeCdf(input, fileName);
     } else if (HasOption('6')) {
-        ReadColumn80Deck(input);
+        ReadColumn80Deck(input, fileName);
     } else {
-        ReadCardDeck(input);
+        ReadCardDeck(input, fileName);
     }
     if (!PrepareNetwork()) Abort(2);
 }

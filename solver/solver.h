@@ -28,6 +28,8 @@
 
 // The solver engine: one object per study. Its operations are split by
 // subject over the files of this folder.
+class WarnedFields;
+
 class Solver final : public ISolver {
 public:
     Solver();
@@ -283,9 +285,10 @@ public:
     void ReadIeeeCdf(FILE* input, const char* fileName);
     // A "BD ", "BZ " or "LD " card of any case file (another line is left
     // alone). Answers what is wrong with the card, empty when it was read.
-    std::string ReadDcCard(const std::string& line);
-    void ReadCardDeck(FILE* input);
-    void ReadColumn80Deck(FILE* input);
+    // Its number fields are read through `fields`, set to the line.
+    std::string ReadDcCard(const std::string& line, WarnedFields& fields);
+    void ReadCardDeck(FILE* input, const char* fileName);
+    void ReadColumn80Deck(FILE* input, const char* fileName);
     // The operating-point file of a column-80 deck: 1 when one was read.
     int ReadOperatingPoint(const char* fileName);
     void FormZoneAreas();

@@ -78,8 +78,8 @@ Complex Quotient(Complex a, Complex b) {
 
 class CardDeckReader {
 public:
-    CardDeckReader(Solver& solver, FILE* input, double mvaBase, int& iterationLimit)
-        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Card deck"), input_(input),
+    CardDeckReader(Solver& solver, FILE* input, const char* fileName, double mvaBase, int& iterationLimit)
+        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Card deck", fileName), input_(input),
           base_(mvaBase), iterationLimit_(iterationLimit) {}
 
     void Read();
@@ -142,7 +142,7 @@ void CardDeckReader::Read() {
         case Card::Area: ReadArea(); break;
         case Card::Solution: ReadSolution(); break;
         case Card::Facts:
-            if (std::string fault = ReadFactsCard(solver_, deck_.Line()); !fault.empty()) deck_.Fail(fault);
+            if (std::string fault = ReadFactsCard(solver_, deck_.Line(), deck_.Warned()); !fault.empty()) deck_.Fail(fault);
             break;
         case Card::End:
             Finish();
@@ -198,7 +198,7 @@ NetBus* CardDeckReader::Bus(int col) {
 // and known by name as Bus() does.
 void CardDeckReader::ReadDc() {
     const std::size_t known = network_.buses.size();
-    if (std::string fault = solver_.ReadDcCard(deck_.Line()); !fault.empty()) deck_.Fail(fault);
+    if (std::string fault = solver_.ReadDcCard(deck_.Line(), deck_.Warned()); !fault.empty()) deck_.Fail(fault);
     for (std::size_t i = known; i < network_.buses.size(); ++i) {
         NetBus* bus = network_.buses[i].get();
         if (bus->baseKv <= 0.0) deck_.Fail("the bus \"" + bus->name + "\" has no base kV");
@@ -590,9 +590,9 @@ void CardDeckReader::Finish() {
 
 }  // namespace
 
-void Solver::ReadCardDeck(FILE* input) {
+void Solver::ReadCardDeck(FILE* input, const char* fileName) {
     mvaBase_ = 100.0;
     DoubleOption('$', mvaBase_, 1.0, 1e8);
     iterationLimit_ = 0;
-    CardDeckReader(*this, input, mvaBase_, iterationLimit_).Read();
+    CardDeckReader(*this, input, fileName, mvaBase_, iterationLimit_).Read();
 }

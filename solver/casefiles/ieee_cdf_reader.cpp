@@ -189,11 +189,11 @@ void IeeeCdfReader::Read() {
             break;
         case Mark::Device:
             TakeRecord(line, lineNumber_, 0);
-            if (std::string fault = ReadFactsCard(solver_, line); !fault.empty()) Fail(fault);
+            if (std::string fault = ReadFactsCard(solver_, line, fields_); !fault.empty()) Fail(fault);
             break;
         case Mark::DcDevice:
             TakeRecord(line, lineNumber_, 0);
-            if (std::string fault = solver_.ReadDcCard(line); !fault.empty()) Fail(fault);
+            if (std::string fault = solver_.ReadDcCard(line, fields_); !fault.empty()) Fail(fault);
             break;
         case Mark::End:
             Finish();

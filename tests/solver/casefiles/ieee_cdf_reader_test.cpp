@@ -526,6 +526,22 @@ TEST_F(IeeeCdfReaderTest, FieldsOfASecondCardLineAreToldByTheirOwnColumns) {
               std::string::npos);
 }
 
+// The DC and FACTS cards within the file tell their fields alike.
+TEST_F(IeeeCdfReaderTest, FieldsOfDeviceCardsAreToldAlike) {
+    std::string text = FileText(TestDataPath("hvdc_link.cdf"));
+    const std::string line = "LD REC1    INV1               5.00 50.00";
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, line.size(), "LD REC1    INV1             5.0E+0 5O.00");
+    testing::internal::CaptureStderr();
+    Read(text);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(", line 24, columns 29-34 hold \"5.0E+0\", a number with an exponent: read as 5"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(", line 24, columns 35-40 hold \" 5O.00\", not a number: read as 0"), std::string::npos) << err;
+}
+
 // A zero byte would turn every field after it to 0 or blanks: the file is
 // refused with the line.
 TEST_F(IeeeCdfReaderTest, AZeroByteRefusesTheFile) {
