@@ -135,8 +135,9 @@ void Solver::RedirectDiagnostics() {
         return;
     }
     // The run goes on: its messages are not lost, only not where asked.
-    std::fprintf(diagnostics_, "Warning: cannot open the message file %s of option l: %s; messages go to the standard error\n",
-                 name, std::strerror(errno));
+    std::fprintf(diagnostics_,
+                 "Warning: cannot open the message file %s of option l: %s; messages go to the standard error\n", name,
+                 std::strerror(errno));
 }
 
 // The diagnostics file of option l belongs to its own run, failed or not:

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 

@@ -142,7 +142,8 @@ void CardDeckReader::Read() {
         case Card::Area: ReadArea(); break;
         case Card::Solution: ReadSolution(); break;
         case Card::Facts:
-            if (std::string fault = ReadFactsCard(solver_, deck_.Line(), deck_.Warned()); !fault.empty()) deck_.Fail(fault);
+            if (std::string fault = ReadFactsCard(solver_, deck_.Line(), deck_.Warned()); !fault.empty())
+                deck_.Fail(fault);
             break;
         case Card::End:
             Finish();

@@ -33,7 +33,8 @@ bool IsConverterBus(const Network& network, const NetBus& bus) {
 class Column80Reader {
 public:
     Column80Reader(Solver& solver, FILE* input, const char* fileName, double mvaBase)
-        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Column-80 deck", fileName), input_(input),
+        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Column-80 deck", fileName),
+          input_(input),
           base_(mvaBase) {}
 
     void Read();

@@ -35,7 +35,6 @@ bool DeckLines::Next() {
     ++lineNumber_;
     // The rest of a line after a zero byte would read as blanks.
     if (fields_.EndsAtZero()) Fail("the line holds a NUL byte");
-    warned_.SetRecord(fields_, lineNumber_);
     return true;
 }
 

@@ -42,7 +42,10 @@ public:
     int Int(int col, int len) const;
     // The line in hand for a reader of its own (the DC and FACTS cards),
     // whose fields are told rather than refused.
-    WarnedFields& Warned() { return warned_; }
+    WarnedFields& Warned() {
+        warned_.SetRecord(fields_, lineNumber_);
+        return warned_;
+    }
 
     // Ends the run with the reason, the line's number and its text.
     [[noreturn]] void Fail(const std::string& reason) const;

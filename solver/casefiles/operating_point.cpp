@@ -340,7 +340,8 @@ void OperatingPointReader::Finish() {
 
 int Solver::ReadOperatingPoint(const char* fileName) {
     if (IsEmptyValue(fileName)) return 0;
-    const OperatingPointReader::Outcome outcome = OperatingPointReader(*this, OpenInput(fileName), fileName, mvaBase_).Read();
+    const OperatingPointReader::Outcome outcome =
+        OperatingPointReader(*this, OpenInput(fileName), fileName, mvaBase_).Read();
     inputGave_.loadDirection = outcome.loadDirection;
     inputGave_.loadExponents = outcome.loadExponents;
     return outcome.areaMade ? 1 : 0;

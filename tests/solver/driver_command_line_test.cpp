@@ -173,7 +173,8 @@ TEST_F(DriverCommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
         {"-I case.cdf hard.cdf", "The listing hard.cdf is the same file as the case file case.cdf"},
         {"-I case.cdf sub/../case.cdf", "The listing sub/../case.cdf is the same file as the case file"},
         {"-I case.cdf out.txt -wout.txt", "option w out.txt is the same file as the listing out.txt"},
-        {"-I case.cdf -wx.cdf -Wsub/../x.cdf", "option W sub/../x.cdf is the same file as the case file of option w x.cdf"},
+        {"-I case.cdf -wx.cdf -Wsub/../x.cdf",
+         "option W sub/../x.cdf is the same file as the case file of option w x.cdf"},
         {"-I case.cdf out.txt -lout.txt", "option l out.txt is the same file as the listing out.txt"},
     };
     std::filesystem::create_directory(folder_ / "sub");
@@ -212,14 +213,16 @@ TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
     };
     const Case cases[] = {
         {"-I -R5 CASE out.txt", 0, "Warning: option -R takes no value: \"5\" of \"-R5\" is ignored"},
-        {"-I -qfoo CASE out.txt", 0, "Warning: option \"-qfoo\": the value \"foo\" is not known and the option is ignored"},
+        {"-I -qfoo CASE out.txt", 0,
+         "Warning: option \"-qfoo\": the value \"foo\" is not known and the option is ignored"},
         {"-I -QY CASE out.txt", 0, "Warning: option \"-QY\": the value \"Y\" is not known and the option is ignored"},
         {"-I -6op.txt CASE out.txt", 0, "option -6 is read only with a column-80 deck and is ignored with -I"},
         {"-I -Kload.k -C -ynull.txt CASE out.txt", 0,
          "Warning: option -y is ignored with -C: the point of collapse writes its vector to the file of option C"},
         {"-I -l/nonexistent/log.txt CASE out.txt", 0,
          "Warning: cannot open the message file /nonexistent/log.txt of option l: No such file or directory"},
-        {"-I -y/nonexistent/v.txt CASE out.txt", 1, "Cannot open output file /nonexistent/v.txt: No such file or directory"},
+        {"-I -y/nonexistent/v.txt CASE out.txt", 1,
+         "Cannot open output file /nonexistent/v.txt: No such file or directory"},
         {"-I -y/dev/full CASE out.txt", 1, "The unknown vector could not be written: No space left on device"},
         {"-I -Kunknown.k -L0.1 CASE out.txt", 0,
          "Option K file unknown.k, line 2: no bus is numbered 77 or named \"Nowhere\"; the line is passed over"},
@@ -237,7 +240,8 @@ TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     // A value an option knows is no warning.
-    for (const char* known : {"-I -qz CASE out.txt", "-I -qx CASE out.txt", "-I -QX CASE out.txt", "-I -q CASE out.txt"}) {
+    for (const char* known :
+         {"-I -qz CASE out.txt", "-I -qx CASE out.txt", "-I -QX CASE out.txt", "-I -q CASE out.txt"}) {
         SCOPED_TRACE(known);
         const DriverRun run = Run(withCase(known));
         EXPECT_EQ(run.status, 0) << run.err;

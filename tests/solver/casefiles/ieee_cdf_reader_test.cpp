@@ -496,7 +496,8 @@ TEST_F(IeeeCdfReaderTest, FieldsThatAreNoWholeNumberAreTold) {
     const Case resistances[] = {
         {20, "      nan0", 0.0, "line 7, columns 20-29 hold \"      nan0\", not a number: read as 0"},
         {20, " 1e400    ", 0.0, "line 7, columns 20-29 hold \" 1e400    \", not a finite number: read as 0"},
-        {20, " 5.403E-2 ", 0.05403, "line 7, columns 20-29 hold \" 5.403E-2 \", a number with an exponent: read as 0.05403"},
+        {20, " 5.403E-2 ", 0.05403,
+         "line 7, columns 20-29 hold \" 5.403E-2 \", a number with an exponent: read as 0.05403"},
     };
     for (const Case& c : resistances) {
         SCOPED_TRACE(c.field);
