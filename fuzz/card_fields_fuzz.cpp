@@ -2,11 +2,14 @@
 // reading (tests/support/card_field_reference.h) on arbitrary lines: the
 // first three bytes pick the field's column, its width and its implied
 // decimals, the rest is the line. Any difference, to the bit, is a finding.
+// A number with an exponent that a field writes must read as the C library
+// reads it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,5 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (GetIntField(line, col, len) != integer || GetIntField(cut, col, len) != integer) std::abort();
     const std::string text = reference::Text(line, col, len, 50);
     if (GetField(line, col, len, 50) != text || GetField(cut, col, len, 50) != text) std::abort();
+    if (!SameBits(ReadRealField(cut, col, len, decimals).value, real) || ReadIntField(cut, col, len).value != integer)
+        std::abort();
+
+    if (const std::optional<double> number = ExponentNumber(cut.Text())) {
+        const std::string field(cut.Text());
+        const std::size_t first = field.find_first_not_of(' ');
+        const std::size_t last = field.find_last_not_of(' ');
+        if (first == std::string::npos) std::abort();
+        const std::string written = field.substr(first, last + 1 - first);
+        if (written.find_first_of("eE") == std::string::npos) std::abort();
+        char* end = nullptr;
+        const double read = std::strtod(written.c_str(), &end);
+        if (end != written.c_str() + written.size() || !SameBits(*number, read)) std::abort();
+    }
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "replacement_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,21 +18,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int error) {
     throw FileWriteError(what + " " + path.string() + ": " + std::strerror(error), error);
-}
-
-// The file a path names: a symbolic link is followed (to a depth the
-// system itself would follow), so that the link stays and its file is
-// replaced. A link that cannot be read is taken as the file.
-std::filesystem::path FollowLinks(std::filesystem::path path) {
-    constexpr int kMaxLinks = 40;
-    for (int hop = 0; hop < kMaxLinks; ++hop) {
-        std::error_code error;
-        if (!std::filesystem::is_symlink(path, error)) break;
-        std::filesystem::path next = std::filesystem::read_symlink(path, error);
-        if (error) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
 }
 
 // The longest name the folder takes for one of its files.
@@ -128,39 +112,13 @@ private:
 }  // namespace
 
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    ReplacementFile file(FollowLinks(path));
+    ReplacementFile file(FileBehindLinks(path));
     file.Write(bytes);
     file.Commit();
 }
 
 void WriteFileReplacing(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce) {
-    ReplacementFile file(FollowLinks(path));
+    ReplacementFile file(FileBehindLinks(path));
     produce([&file](std::span<const std::uint8_t> piece) { file.Write(piece); });
     file.Commit();
-}
-
-void RemoveStaleReplacements(const std::filesystem::path& path) {
-    const std::filesystem::path target = FollowLinks(path);
-    std::string prefix = ".";
-    prefix += target.filename().string();
-    prefix += '.';
-    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
-            !name.ends_with(".tmp"))
-            continue;
-        // The rest is "<pid>-<serial>".
-        const std::string rest = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() ||
-            rest.find_first_not_of("0123456789-") != std::string::npos || rest.find('-', dash + 1) != std::string::npos)
-            continue;
-        const long pid = std::strtol(rest.c_str(), nullptr, 10);
-        if (pid <= 0 || pid > INT_MAX) continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
-        std::error_code ignored;
-        if (it->is_regular_file(ignored)) std::filesystem::remove(it->path(), ignored);
-    }
 }

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "stale_replacements.h"
+
 // Why a file could not be written and put in place; the message names the
 // step, the file and the system's reason.
 class FileWriteError : public std::runtime_error {
@@ -32,8 +34,3 @@ void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::
 // `produce` runs once and hands each piece, in order, to the sink it gets.
 using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 void WriteFileReplacing(const std::filesystem::path& path, const std::function<void(const ByteSink&)>& produce);
-
-// Removes what replacements of `path` that never ended left beside it: the
-// files of its own name pattern whose process is gone (a writer killed
-// half-way). A replacement still being written by a live process is kept.
-void RemoveStaleReplacements(const std::filesystem::path& path);

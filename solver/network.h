@@ -388,6 +388,18 @@ inline bool HoldsFlowAsUnknown(const NetBranch& branch) {
     return branch.code != "RP" && branch.code != "RQ";
 }
 
+// A branch read before that joins the two buses, either way round, with
+// the circuit; null when none does.
+inline const NetBranch* BranchBetween(const NetBus& from, const NetBus& to, char circuit) {
+    for (const AdjacencyNode& node : from.branches) {
+        const NetBranch& branch = *node.branch;
+        if (branch.circuit == circuit &&
+            ((branch.from == &from && branch.to == &to) || (branch.from == &to && branch.to == &from)))
+            return &branch;
+    }
+    return nullptr;
+}
+
 // A remotely regulating generator's share of its regulated bus's reactive
 // unknown: one share for positive remote Q, another for negative.
 inline double RemoteShare(const NetBus& generator) {

@@ -1,5 +1,6 @@
 #include "option_table.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -49,7 +50,8 @@ constexpr OptionEntry kStudies[] = {
                         "Vmax, Vmin, dP of the impedance part); needed by -H, -c and -C"},
     {'H', "<file>", "", "continuation: trace the PV curve and write its table to the file"},
     {'c', "<file>", "", "continuation as -H, with the load parameter kept as the curve's parameter"},
-    {'C', "", "", "point of collapse: solve for the nose of the curve directly"},
+    {'C', "[<file>]", "", "point of collapse: solve for the nose of the curve directly; the file, when given, "
+                          "takes the critical eigenvector at the nose"},
     {'L', "<value>", "0; -1e6 to 1e6", "load parameter of a single power flow, or the continuation's start"},
     {'v', "<V>", "0 to 10", "the load parameter at which a load bus has this voltage (p.u.)"},
     {'B', "<number>", "0 to 9999", "with -v: the bus (default: the first load bus)"},
@@ -73,7 +75,8 @@ constexpr OptionEntry kStudies[] = {
 
 constexpr OptionEntry kOutput[] = {
     {'s', "", "", "no solution listing"},
-    {'w', "<file>", "", "write the solved case in the IEEE common data format, card layout: first line CARD, each record on two lines"},
+    {'w', "<file>", "", "write the solved case in the IEEE common data format, card layout: first line CARD, "
+                          "buses and transformers on two lines, plain lines on one"},
     {'W', "<file>", "", "write the solved case in the IEEE common data format, tape layout: first line TAPE, a record a line"},
     {'l', "<file>", "", "write the solver's messages to the file instead of the standard error"},
 };
@@ -110,11 +113,37 @@ std::span<const OptionGroup> OptionGroups() {
     return kGroups;
 }
 
-bool IsKnownOption(char letter) {
+namespace {
+
+const OptionEntry* EntryOf(char letter) {
     for (const OptionGroup& group : kGroups)
         for (const OptionEntry& entry : group.entries)
-            if (entry.letter == letter) return true;
-    return false;
+            if (entry.letter == letter) return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+bool IsKnownOption(char letter) {
+    return EntryOf(letter) != nullptr;
+}
+
+// The value column says it: empty for an option without a value, a choice
+// of words between brackets ("[z|x]", none of them also allowed), or a
+// placeholder in angle brackets for any value.
+ValueFit FitOfValue(char letter, std::string_view value) {
+    const OptionEntry* entry = EntryOf(letter);
+    if (!entry || value.empty()) return ValueFit::Fits;
+    const std::string_view form = entry->value;
+    if (form.empty()) return ValueFit::NotTaken;
+    if (form.find('<') != std::string_view::npos) return ValueFit::Fits;
+    std::string_view choices = form.substr(1, form.size() - 2);
+    while (!choices.empty()) {
+        const std::size_t bar = std::min(choices.find('|'), choices.size());
+        if (choices.substr(0, bar) == value) return ValueFit::Fits;
+        choices.remove_prefix(std::min(bar + 1, choices.size()));
+    }
+    return ValueFit::NotKnown;
 }
 
 void WriteUsage(FILE* out) {

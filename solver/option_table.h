@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <span>
+#include <string_view>
 
 // The option letters of a file run, as `ostrand -h` lists them: every
 // letter the solver reads, with its value, its default and range, and what
@@ -20,6 +21,10 @@ struct OptionGroup {
 
 std::span<const OptionGroup> OptionGroups();
 bool IsKnownOption(char letter);
+// Whether a known option takes the value it was given: an option without a
+// value given one, or a value that is none of the option's words.
+enum class ValueFit { Fits, NotTaken, NotKnown };
+ValueFit FitOfValue(char letter, std::string_view value);
 
 // The usage line with its pointer to -h, for a call that cannot run.
 void WriteUsage(FILE* out);

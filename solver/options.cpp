@@ -130,7 +130,14 @@ void Solver::EndHostContinuation() {
 void Solver::RedirectDiagnostics() {
     const char* name = OptionValue('l');
     if (IsEmptyValue(name)) return;
-    if (FILE* file = files_.OpenReplacing(name)) diagnostics_ = file;
+    if (FILE* file = files_.OpenReplacing(name)) {
+        diagnostics_ = file;
+        return;
+    }
+    // The run goes on: its messages are not lost, only not where asked.
+    std::fprintf(diagnostics_,
+                 "Warning: cannot open the message file %s of option l: %s; messages go to the standard error\n", name,
+                 std::strerror(errno));
 }
 
 // The diagnostics file of option l belongs to its own run, failed or not:

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "stale_replacements.h"
+
 namespace {
 
 // "." + the file's name + "." + the process id + "-" + a serial + ".tmp",
@@ -146,6 +148,8 @@ bool OwnedFiles::Close(FILE* file) {
         error = errno;
     }
     if (!written && !owned.replacement.empty()) ::unlink(owned.replacement.c_str());
+    // Runs killed while they wrote this file left their replacements beside it.
+    if (written && !owned.replacement.empty()) RemoveStaleReplacements(owned.target);
     errno = error;
     return written;
 }

@@ -11,6 +11,7 @@
 // A file opened for writing is written under a name of its own beside the
 // file it replaces and put in that file's place only when it is closed
 // whole: a run that fails or is cut short leaves the previous file as it was.
+// A file put in place also clears what killed runs left beside it.
 class OwnedFiles {
 public:
     OwnedFiles() = default;

@@ -46,6 +46,9 @@ int Solver::Main(int count, const char* const* items, int mode) {
             return 1;
         }
         if (pointOfCollapse) {
+            if (!IsEmptyValue(OptionValue('y')))
+                std::fprintf(diagnostics_, "Warning: option -y is ignored with -C: the point of collapse writes its "
+                                           "vector to the file of option C (-C<file>)\n");
             if (SolvePointOfCollapse() < 0) {
                 std::fprintf(diagnostics_, "The point of collapse has no start point\n");
                 Abort(1);
@@ -92,8 +95,9 @@ void Solver::SetHost(IRecordCursor* source, IMessageSink* sink) {
 // The options, the network read and prepared, and the solution settings.
 void Solver::PrepareRun(int count, const char* const* items, int mode) {
     SetArguments(count, items);
-    RedirectDiagnostics();
     options_.SetMode(mode);
+    if (mode == 0) RefuseOutputsOverInputs();
+    RedirectDiagnostics();
     WarnAboutArguments();
     SetSwitchesFromOptions();
     RequireOutputNames();
@@ -188,11 +192,11 @@ void Solver::ReadNetwork(const char* fileName) {
     if (RunMode() == 1) {
         ReadHostNetwork();
     } else if (HasOption('I')) {
-        ReadIeeeCdf(input);
+        ReadIeeeCdf(input, fileName);
     } else if (HasOption('6')) {
-        ReadColumn80Deck(input);
+        ReadColumn80Deck(input, fileName);
     } else {
-        ReadCardDeck(input);
+        ReadCardDeck(input, fileName);
     }
     if (!PrepareNetwork()) Abort(2);
 }

@@ -28,6 +28,8 @@
 
 // The solver engine: one object per study. Its operations are split by
 // subject over the files of this folder.
+class WarnedFields;
+
 class Solver final : public ISolver {
 public:
     Solver();
@@ -69,6 +71,9 @@ public:
     void DoubleOption(char letter, double& value, double low, double high) const;
     [[noreturn]] void RefuseOptionValue(char letter, const char* text) const;
     void RequireOutputNames() const;
+    // Ends a file run whose output file is one of its inputs or another of
+    // its outputs, before anything is written.
+    void RefuseOutputsOverInputs() const;
     // Warnings of a file run about what its list holds that the run passes
     // over; each option's clamped value is told once.
     void WarnAboutArguments() const;
@@ -277,12 +282,13 @@ public:
     // Case files of a file run: the network it reads, what it sets up after
     // reading, and the listing and case file it writes at its end.
     void ReadNetwork(const char* fileName);
-    void ReadIeeeCdf(FILE* input);
+    void ReadIeeeCdf(FILE* input, const char* fileName);
     // A "BD ", "BZ " or "LD " card of any case file (another line is left
     // alone). Answers what is wrong with the card, empty when it was read.
-    std::string ReadDcCard(const std::string& line);
-    void ReadCardDeck(FILE* input);
-    void ReadColumn80Deck(FILE* input);
+    // Its number fields are read through `fields`, set to the line.
+    std::string ReadDcCard(const std::string& line, WarnedFields& fields);
+    void ReadCardDeck(FILE* input, const char* fileName);
+    void ReadColumn80Deck(FILE* input, const char* fileName);
     // The operating-point file of a column-80 deck: 1 when one was read.
     int ReadOperatingPoint(const char* fileName);
     void FormZoneAreas();
@@ -531,7 +537,7 @@ private:
     // A direction from option K or from the input.
     bool LoadDirectionGiven() const;
     template <class ReadLine>
-    void ForEachScenarioBus(char option, const char* fileName, std::size_t minimum, const char* what,
+    void ForEachScenarioBus(char option, const char* fileName, std::span<const char* const> fields,
                             ReadLine readLine);
     double ReadDirectionFile(const char* fileName);
     void ReadStartingPointFile(const char* fileName);

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -66,7 +68,9 @@ void Solver::WriteUnknownVector(int count, FILE* file) {
     text += FormatInCLocale("%4d %8s %-11.5g\n", 0, "0", 0.0);
     std::fputs(text.c_str(), file);
     if (!CloseFile(file)) {
-        std::fprintf(diagnostics_, "The unknown vector could not be written\n");
+        const int error = errno;
+        std::fprintf(diagnostics_, "The unknown vector could not be written: %s\n",
+                     error != 0 ? std::strerror(error) : "the data could not be written");
         Abort(1);
     }
 }

@@ -78,8 +78,8 @@ Complex Quotient(Complex a, Complex b) {
 
 class CardDeckReader {
 public:
-    CardDeckReader(Solver& solver, FILE* input, double mvaBase, int& iterationLimit)
-        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Card deck"), input_(input),
+    CardDeckReader(Solver& solver, FILE* input, const char* fileName, double mvaBase, int& iterationLimit)
+        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Card deck", fileName), input_(input),
           base_(mvaBase), iterationLimit_(iterationLimit) {}
 
     void Read();
@@ -142,7 +142,8 @@ void CardDeckReader::Read() {
         case Card::Area: ReadArea(); break;
         case Card::Solution: ReadSolution(); break;
         case Card::Facts:
-            if (std::string fault = ReadFactsCard(solver_, deck_.Line()); !fault.empty()) deck_.Fail(fault);
+            if (std::string fault = ReadFactsCard(solver_, deck_.Line(), deck_.Warned()); !fault.empty())
+                deck_.Fail(fault);
             break;
         case Card::End:
             Finish();
@@ -198,7 +199,7 @@ NetBus* CardDeckReader::Bus(int col) {
 // and known by name as Bus() does.
 void CardDeckReader::ReadDc() {
     const std::size_t known = network_.buses.size();
-    if (std::string fault = solver_.ReadDcCard(deck_.Line()); !fault.empty()) deck_.Fail(fault);
+    if (std::string fault = solver_.ReadDcCard(deck_.Line(), deck_.Warned()); !fault.empty()) deck_.Fail(fault);
     for (std::size_t i = known; i < network_.buses.size(); ++i) {
         NetBus* bus = network_.buses[i].get();
         if (bus->baseKv <= 0.0) deck_.Fail("the bus \"" + bus->name + "\" has no base kV");
@@ -407,7 +408,15 @@ void CardDeckReader::ReadBranch() {
     // card's impedance.
     NetBranch* branch = kind == 'T' ? solver_.FindOrAddBranch(from, to, Search::Yes, "R", circuit) : nullptr;
     if (branch && (branch->g != 0.0 || branch->b != 0.0)) branch = nullptr;
-    if (!branch) branch = solver_.FindOrAddBranch(from, to, Search::No, "", circuit);
+    if (!branch) {
+        // Still read, as parallel circuits may be meant; but a card copied
+        // twice would double the branch without a word.
+        if (BranchBetween(*from, *to, circuit))
+            solver_.Warn("Card deck, line " + std::to_string(deck_.LineNumber()) + ": a second branch between " +
+                         from->name + " and " + to->name + " with circuit \"" + circuit +
+                         "\"; both are read, as parallel branches");
+        branch = solver_.FindOrAddBranch(from, to, Search::No, "", circuit);
+    }
     branch->section = section;
     SetSection(*branch, added);
     branch->tap = tap;
@@ -582,9 +591,9 @@ void CardDeckReader::Finish() {
 
 }  // namespace
 
-void Solver::ReadCardDeck(FILE* input) {
+void Solver::ReadCardDeck(FILE* input, const char* fileName) {
     mvaBase_ = 100.0;
     DoubleOption('$', mvaBase_, 1.0, 1e8);
     iterationLimit_ = 0;
-    CardDeckReader(*this, input, mvaBase_, iterationLimit_).Read();
+    CardDeckReader(*this, input, fileName, mvaBase_, iterationLimit_).Read();
 }

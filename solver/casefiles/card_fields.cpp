@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "number_text.h"
 #include "solver.h"
@@ -76,6 +77,9 @@ constexpr std::size_t kExactIntegerDigits = 19;
 // decimals away.
 struct ScannedNumber {
     bool found = false;  // false: the field reads as 0 ("-", ".", "+-1", "1x")
+    // The rule reads the whole field: it is blank, or digits (blanks among
+    // and after them) with at most one sign before them and one point.
+    bool whole = false;
     bool negative = false;
     bool hasPoint = false;
     unsigned long long digits = 0;  // as an integer: exact for up to kExactIntegerDigits of them
@@ -83,16 +87,20 @@ struct ScannedNumber {
     std::size_t decimals = 0;  // of them after the point
 };
 
-ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllowed) {
+// Inlined into its two readers: a case of thousands of records reads a
+// field a dozen times per record, and the number then stays in registers.
+[[gnu::always_inline]] inline ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllowed) {
     const FieldColumns field = ColumnsOf(line, col, len);
-    // A zero byte that ends the line within the field spoils it.
-    if (field.held.empty() || (field.missing > 0 && line.EndsAtZero())) return {};
+    // A zero byte that ends the line within the field spoils it; a line
+    // that ends before the field leaves it blank.
+    if (field.held.empty() || (field.missing > 0 && line.EndsAtZero())) return {.whole = field.held.empty()};
     const char* next = field.held.data();
     const char* const end = next + field.held.size();
     ScannedNumber number;
 
     // Blanks before the number, then its sign.
     while (next != end && *next == ' ') ++next;
+    const bool blank = next == end;
     if (next != end && IsSign(*next)) {
         number.negative = *next++ == '-';
         // A second sign right after the first: no number at all.
@@ -137,6 +145,8 @@ ScannedNumber ScanNumber(const FieldLine& line, int col, int len, bool pointAllo
     }
     number.digits = digits;
     number.found = number.count > 0;
+    // Blanks alone are a whole field; a sign or a point alone is not.
+    number.whole = stop == end && (number.found || blank);
     return number;
 }
 
@@ -175,44 +185,78 @@ std::string GetField(std::string_view line, int col, int len, int width) {
     return GetField(LineUpToField(line, col, len), col, len, width);
 }
 
-double GetRealField(const FieldLine& line, int col, int len, int decimals) {
+FieldReading<double> ReadRealField(const FieldLine& line, int col, int len, int decimals) {
     const ScannedNumber number = ScanNumber(line, col, len, true);
-    if (!number.found) return 0.0;
+    if (!number.found) return {0.0, number.whole};
     double value = 0.0;
     if (number.count <= static_cast<std::size_t>(kExactDecimalDigits)) {
         value = ExactDecimal(number.digits, static_cast<int>(number.decimals));
         if (number.negative) value = -value;
     } else if (!ParseDouble(NumberText(ColumnsOf(line, col, len), true), value)) {
-        return 0.0;
+        return {0.0, number.whole};
     }
     if (!number.hasPoint) {
         // Repeated multiplication rather than one division: stored cases
         // keep reading back to the same bits.
         for (int i = 0; i < decimals; ++i) value *= 0.1;
     }
-    return value;
+    return {value, number.whole};
+}
+
+double GetRealField(const FieldLine& line, int col, int len, int decimals) {
+    return ReadRealField(line, col, len, decimals).value;
 }
 
 double GetRealField(std::string_view line, int col, int len, int decimals) {
     return GetRealField(LineUpToField(line, col, len), col, len, decimals);
 }
 
-int GetIntField(const FieldLine& line, int col, int len) {
+FieldReading<int> ReadIntField(const FieldLine& line, int col, int len) {
     const ScannedNumber number = ScanNumber(line, col, len, false);
-    if (!number.found) return 0;
+    if (!number.found) return {0, number.whole};
     if (number.count > kExactIntegerDigits) {
         int value = 0;
-        return ParseInt(NumberText(ColumnsOf(line, col, len), false), value) ? value : 0;
+        return {ParseInt(NumberText(ColumnsOf(line, col, len), false), value) ? value : 0, number.whole};
     }
     // Beyond the int range the value saturates, as "%d" reads it here.
     constexpr auto kMaxInt = static_cast<unsigned long long>(std::numeric_limits<int>::max());
     if (number.negative)
-        return number.digits > kMaxInt ? std::numeric_limits<int>::min() : -static_cast<int>(number.digits);
-    return number.digits > kMaxInt ? std::numeric_limits<int>::max() : static_cast<int>(number.digits);
+        return {number.digits > kMaxInt ? std::numeric_limits<int>::min() : -static_cast<int>(number.digits),
+                number.whole};
+    return {number.digits > kMaxInt ? std::numeric_limits<int>::max() : static_cast<int>(number.digits), number.whole};
+}
+
+int GetIntField(const FieldLine& line, int col, int len) {
+    return ReadIntField(line, col, len).value;
 }
 
 int GetIntField(std::string_view line, int col, int len) {
     return GetIntField(LineUpToField(line, col, len), col, len);
+}
+
+std::optional<double> ExponentNumber(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    field = field.substr(first, field.find_last_not_of(' ') + 1 - first);
+    std::size_t at = 0;
+    const auto skipDigits = [&] {
+        const std::size_t from = at;
+        while (at < field.size() && IsDigit(field[at])) ++at;
+        return at - from;
+    };
+    if (at < field.size() && IsSign(field[at])) ++at;
+    std::size_t mantissaDigits = skipDigits();
+    if (at < field.size() && field[at] == '.') {
+        ++at;
+        mantissaDigits += skipDigits();
+    }
+    if (mantissaDigits == 0 || at >= field.size() || (field[at] != 'E' && field[at] != 'e')) return std::nullopt;
+    ++at;
+    if (at < field.size() && IsSign(field[at])) ++at;
+    if (skipDigits() == 0 || at != field.size()) return std::nullopt;
+    double value = 0.0;
+    if (!ParseDouble(field, value)) return std::nullopt;
+    return value;
 }
 
 std::string FormatNumber(int lead, int width, int decimals, double value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,24 @@ double GetRealField(std::string_view line, int col, int len, int decimals);
 // As GetRealField, for an integer: a point makes the result 0 as well.
 int GetIntField(const FieldLine& line, int col, int len);
 int GetIntField(std::string_view line, int col, int len);
+
+// A number field as GetRealField and GetIntField read it, and whether the
+// rule reads the whole of it: the field is blank, or digits (blanks among
+// and after them) with at most one sign before them and, in a real field,
+// one point. Any other field reads as 0 or as the number at its start.
+template <class Number>
+struct FieldReading {
+    Number value;
+    bool whole;
+};
+FieldReading<double> ReadRealField(const FieldLine& line, int col, int len, int decimals);
+FieldReading<int> ReadIntField(const FieldLine& line, int col, int len);
+
+// The number a field writes with an exponent ("5.403E-2", "-7.6e+00"), with
+// blanks before and after it: its own point and exponent say its value, so
+// it takes no implied decimals and no blank of it is a digit. None for a
+// field of any other form; infinite for one beyond the range of a double.
+std::optional<double> ExponentNumber(std::string_view field);
 
 // `lead` blanks, then `value` filling exactly |width| columns with as many
 // decimals as fit. `decimals` only says whether a place is kept for the point

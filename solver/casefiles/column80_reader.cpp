@@ -32,8 +32,9 @@ bool IsConverterBus(const Network& network, const NetBus& bus) {
 
 class Column80Reader {
 public:
-    Column80Reader(Solver& solver, FILE* input, double mvaBase)
-        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Column-80 deck"), input_(input),
+    Column80Reader(Solver& solver, FILE* input, const char* fileName, double mvaBase)
+        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Column-80 deck", fileName),
+          input_(input),
           base_(mvaBase) {}
 
     void Read();
@@ -245,7 +246,7 @@ bool Column80Reader::ReadDeviceCard() {
         return true;
     }
     if (!deck_.Is("FS ") && !deck_.Is("FC ") && !deck_.Is("FT ")) return false;
-    if (std::string fault = ReadFactsCard(solver_, deck_.Line()); !fault.empty()) deck_.Fail(fault);
+    if (std::string fault = ReadFactsCard(solver_, deck_.Line(), deck_.Warned()); !fault.empty()) deck_.Fail(fault);
     return true;
 }
 
@@ -260,7 +261,7 @@ bool Column80Reader::ReadDeviceCard() {
 // key gives it its level, its name and its kV.
 void Column80Reader::ReadDcCard() {
     const std::size_t known = network_.buses.size();
-    if (std::string fault = solver_.ReadDcCard(deck_.Line()); !fault.empty()) deck_.Fail(fault);
+    if (std::string fault = solver_.ReadDcCard(deck_.Line(), deck_.Warned()); !fault.empty()) deck_.Fail(fault);
     for (std::size_t i = known; i < network_.buses.size(); ++i) {
         NetBus* bus = network_.buses[i].get();
         if (IsConverterBus(network_, *bus)) bus->number = ++network_.busCount;
@@ -317,10 +318,10 @@ void Solver::FormZoneAreas() {
     }
 }
 
-void Solver::ReadColumn80Deck(FILE* input) {
+void Solver::ReadColumn80Deck(FILE* input, const char* fileName) {
     mvaBase_ = 100.0;
     DoubleOption('$', mvaBase_, 1.0, 1e8);
-    Column80Reader(*this, input, mvaBase_).Read();
+    Column80Reader(*this, input, fileName, mvaBase_).Read();
     iterationLimit_ = 100;
     if (!ReadOperatingPoint(OptionValue('6'))) FormZoneAreas();
     // Until its converter takes it out of the network, a DC bus stands in

@@ -8,6 +8,7 @@
 #include "card_fields.h"
 #include "number_text.h"
 #include "solver.h"
+#include "warned_fields.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ bool ForbiddenPair(const std::string& first, const std::string& second) {
 
 class DcCardReader {
 public:
-    DcCardReader(Solver& solver, const std::string& line)
-        : solver_(solver), network_(*solver.GetNetwork()), line_(line) {}
+    DcCardReader(Solver& solver, const std::string& line, WarnedFields& fields)
+        : solver_(solver), network_(*solver.GetNetwork()), line_(line), fields_(fields) {}
 
     std::string Read();
 
@@ -54,6 +55,7 @@ private:
     Solver& solver_;
     Network& network_;
     const std::string& line_;
+    WarnedFields& fields_;  // set to line_
 };
 
 std::string DcCardReader::Read() {
@@ -66,7 +68,7 @@ std::string DcCardReader::Read() {
     }
     if (code == "BZ ") return Control();
     if (code != "LD ") return {};
-    const double power = GetRealField(line_, 57, 5, 1);
+    const double power = fields_.Real(57, 5, 1);
     return power == 0.0 ? ShortLine() : LongLine(power);
 }
 
@@ -84,7 +86,7 @@ NetConverter* DcCardReader::Existing(const std::string& name, std::string& fault
 }
 
 NetBus* DcCardReader::AcBus(int col, int kvCol) {
-    const double kv = GetRealField(line_, kvCol, 4, 0);
+    const double kv = fields_.Real(kvCol, 4, 0);
     return solver_.FindOrAddBus(0, GetField(line_, col, 12, 12), kv, Search::Yes);
 }
 
@@ -118,7 +120,7 @@ std::string BridgesAndRatioFault(const std::string& name, int bridges, double ra
 // the preparation takes it over.
 std::string DcCardReader::BusNamedConverter() {
     const std::string name = GetField(line_, 7, 12, 12);
-    const double dcKv = GetRealField(line_, 15, 4, 0);
+    const double dcKv = fields_.Real(15, 4, 0);
     NetConverter* c = Converter(name);
     if (c->bridges > 0) return FormatInCLocale("a second card for the converter %s", name.c_str());
     const int before = static_cast<int>(network_.buses.size());
@@ -129,14 +131,14 @@ std::string DcCardReader::BusNamedConverter() {
         dcBus->owner = GetField(line_, 4, 3, 3);
     }
     c->zone = GetField(line_, 19, 2, 2);
-    c->bridges = GetIntField(line_, 24, 2);
-    c->inductance += GetRealField(line_, 26, 5, 1) * 0.001;
-    c->minAngle = std::max(0.0, GetRealField(line_, 31, 5, 1));
-    c->thirdAngle = std::max(0.0, GetRealField(line_, 36, 5, 1));
+    c->bridges = fields_.Int(24, 2);
+    c->inductance += fields_.Real(26, 5, 1) * 0.001;
+    c->minAngle = std::max(0.0, fields_.Real(31, 5, 1));
+    c->thirdAngle = std::max(0.0, fields_.Real(36, 5, 1));
     c->maxAngle = 90.0;
     NetBus* ac = AcBus(51, 59);
     if (std::string fault = SharedBusFault(name, dcBus, ac); !fault.empty()) return fault;
-    c->acKv = GetRealField(line_, 59, 4, 0);
+    c->acKv = fields_.Real(59, 4, 0);
     c->ratio = c->acKv > 0.0 ? dcKv / c->acKv * c->bridges : 0.0;
     if (std::string fault = BridgesAndRatioFault(name, c->bridges, c->ratio); !fault.empty()) return fault;
     c->acBus = ac;
@@ -156,17 +158,17 @@ std::string DcCardReader::GroundConverter() {
     if (std::string fault = SharedBusFault(name, nullptr, ac); !fault.empty()) return fault;
     c->acKv = ac->baseKv;
     c->zone = GetField(line_, 36, 2, 2);
-    c->bridges = GetIntField(line_, 38, 2);
-    const double reactance = GetRealField(line_, 40, 5, 3);
-    const double ratio = GetRealField(line_, 45, 5, 4);
-    c->minTap = GetRealField(line_, 55, 5, 3);
+    c->bridges = fields_.Int(38, 2);
+    const double reactance = fields_.Real(40, 5, 3);
+    const double ratio = fields_.Real(45, 5, 4);
+    c->minTap = fields_.Real(55, 5, 3);
     if (c->minTap <= 0.0) c->minTap = 0.9;
-    c->maxTap = GetRealField(line_, 60, 5, 3);
+    c->maxTap = fields_.Real(60, 5, 3);
     if (c->maxTap <= c->minTap) c->maxTap = 1.1;
-    c->minAngle = std::max(0.0, GetRealField(line_, 65, 4, 1));
-    c->maxAngle = GetRealField(line_, 69, 4, 1);
+    c->minAngle = std::max(0.0, fields_.Real(65, 4, 1));
+    c->maxAngle = fields_.Real(69, 4, 1);
     if (c->maxAngle <= c->minAngle) c->maxAngle = 90.0;
-    c->thirdAngle = std::max(0.0, GetRealField(line_, 73, 4, 1));
+    c->thirdAngle = std::max(0.0, fields_.Real(73, 4, 1));
     if (std::string fault = BridgesAndRatioFault(name, c->bridges, ratio); !fault.empty()) return fault;
     c->commutatingOhms = reactance * c->bridges;
     c->ratio = ratio * c->bridges;
@@ -190,7 +192,7 @@ std::string DcCardReader::Control() {
         return FormatInCLocale("the converter type \"%s\" is neither R nor I", type.c_str());
     if (ForbiddenPair(first, second))
         return FormatInCLocale("the control codes %s and %s cannot go together", first.c_str(), second.c_str());
-    const double values[] = {std::fabs(GetRealField(line_, 37, 6, 2)), std::fabs(GetRealField(line_, 43, 6, 2))};
+    const double values[] = {std::fabs(fields_.Real(37, 6, 2)), std::fabs(fields_.Real(43, 6, 2))};
     if (values[0] == 0.0 || values[1] == 0.0)
         return FormatInCLocale("a scheduled value of the converter %s is 0", name.c_str());
     c->code = type;
@@ -206,7 +208,7 @@ std::string DcCardReader::Control() {
                                            : &c->scheduledTap;
         *scheduled = values[k];
     }
-    c->furtherSetting = GetRealField(line_, 50, 5, 1);
+    c->furtherSetting = fields_.Real(50, 5, 1);
     return {};
 }
 
@@ -226,8 +228,8 @@ std::string DcCardReader::ShortLine() {
     NetConverter* a = Existing(GetField(line_, 4, 8, 8), fault);
     NetConverter* b = Existing(GetField(line_, 12, 8, 8), fault);
     if (!fault.empty()) return fault;
-    const double resistance = GetRealField(line_, 29, 6, 2);
-    const double inductance = GetRealField(line_, 35, 6, 2) * 0.001;
+    const double resistance = fields_.Real(29, 6, 2);
+    const double inductance = fields_.Real(35, 6, 2) * 0.001;
     if (std::string fault = LineFault(a, b, resistance, inductance); !fault.empty()) return fault;
     const std::string area = GetField(line_, 24, 2, 2);
     NetConverter* controlling = a->zone != area ? a : b;
@@ -249,8 +251,8 @@ std::string DcCardReader::LongLine(double power) {
     NetConverter* a = Existing(GetField(line_, 7, 12, 12), fault);
     NetConverter* b = Existing(GetField(line_, 20, 12, 12), fault);
     if (!fault.empty()) return fault;
-    const double resistance = GetRealField(line_, 38, 6, 2);
-    const double inductance = GetRealField(line_, 44, 6, 2) * 0.001;
+    const double resistance = fields_.Real(38, 6, 2);
+    const double inductance = fields_.Real(44, 6, 2) * 0.001;
     if (std::string fault = LineFault(a, b, resistance, inductance); !fault.empty()) return fault;
     b->inductance += inductance;
     for (NetConverter* c : {a, b}) {
@@ -260,9 +262,9 @@ std::string DcCardReader::LongLine(double power) {
     }
     a->partner = b;
     b->partner = a;
-    const double vd = GetRealField(line_, 62, 5, 1);
-    const double firing = GetRealField(line_, 67, 4, 1);
-    const double extinction = GetRealField(line_, 71, 4, 1);
+    const double vd = fields_.Real(62, 5, 1);
+    const double firing = fields_.Real(67, 4, 1);
+    const double extinction = fields_.Real(71, 4, 1);
     const char end = line_.size() >= 56 ? line_[55] : ' ';
     if (end != 'R' && end != 'I') return {};
     NetConverter* rectifier = power > 0.0 ? a : b;
@@ -333,8 +335,8 @@ std::string ConverterCards(const NetConverter& c, double mvaBase) {
 
 }  // namespace
 
-std::string Solver::ReadDcCard(const std::string& line) {
-    return DcCardReader(*this, line).Read();
+std::string Solver::ReadDcCard(const std::string& line, WarnedFields& fields) {
+    return DcCardReader(*this, line, fields).Read();
 }
 
 std::string DcCards(const Network& network, double mvaBase) {

@@ -33,6 +33,8 @@ bool DeckLines::Next() {
     if (!lines_.Next(line_)) return false;
     fields_ = FieldLine(line_);
     ++lineNumber_;
+    // The rest of a line after a zero byte would read as blanks.
+    if (fields_.EndsAtZero()) Fail("the line holds a NUL byte");
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "card_fields.h"
 #include "case_lines.h"
+#include "warned_fields.h"
 
 class Solver;
 struct Network;
@@ -19,8 +20,11 @@ void TakeLoadsAsPolynomial(Network& network);
 // a card whose field holds anything else fails rather than read as 0.
 class DeckLines {
 public:
-    // `format` names the deck in messages ("Card deck").
-    DeckLines(Solver& solver, FILE* input, const char* format) : solver_(solver), lines_(input), format_(format) {}
+    // `format` names the deck in messages ("Card deck"), with `fileName`
+    // in the warnings about fields.
+    DeckLines(Solver& solver, FILE* input, const char* format, const char* fileName)
+        : solver_(solver), lines_(input), format_(format),
+          warned_(solver, std::string(format) + (fileName ? std::string(" ") + fileName : std::string())) {}
     // Its fields look into its own line.
     DeckLines(const DeckLines&) = delete;
     DeckLines& operator=(const DeckLines&) = delete;
@@ -36,6 +40,12 @@ public:
     std::string Text(int col, int len) const;
     double Real(int col, int len, int decimals) const;
     int Int(int col, int len) const;
+    // The line in hand for a reader of its own (the DC and FACTS cards),
+    // whose fields are told rather than refused.
+    WarnedFields& Warned() {
+        warned_.SetRecord(fields_, lineNumber_);
+        return warned_;
+    }
 
     // Ends the run with the reason, the line's number and its text.
     [[noreturn]] void Fail(const std::string& reason) const;
@@ -51,4 +61,5 @@ private:
     std::string line_;
     FieldLine fields_{std::string_view()};  // line_, cut at its end once for all its fields
     int lineNumber_ = 0;
+    WarnedFields warned_;
 };

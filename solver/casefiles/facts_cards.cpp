@@ -5,6 +5,7 @@
 #include "card_fields.h"
 #include "number_text.h"
 #include "solver.h"
+#include "warned_fields.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ NetBus* BusNamed(Network& network, const std::string& name) {
 
 class FactsCardReader {
 public:
-    FactsCardReader(Solver& solver, const std::string& line)
-        : solver_(solver), network_(*solver.GetNetwork()), line_(line) {}
+    FactsCardReader(Solver& solver, const std::string& line, WarnedFields& fields)
+        : solver_(solver), network_(*solver.GetNetwork()), line_(line), fields_(fields) {}
 
     std::string Read();
 
@@ -35,6 +36,7 @@ private:
     Solver& solver_;
     Network& network_;
     const std::string& line_;
+    WarnedFields& fields_;  // set to line_
     std::string fault_;
 };
 
@@ -59,17 +61,17 @@ std::string FactsCardReader::Svc() {
     NetBus* svcBus = Bus(7);
     NetBus* controlled = Bus(20);
     if (!fault_.empty()) return fault_;
-    const double x1 = GetRealField(line_, 32, 8, 7);
-    const double x2 = GetRealField(line_, 40, 8, 7);
+    const double x1 = fields_.Real(32, 8, 7);
+    const double x2 = fields_.Real(40, 8, 7);
     if (x1 <= 0.0 || x2 <= 0.0) return "the reactances of an SVC must be positive";
-    double minAngle = GetRealField(line_, 48, 3, 0);
-    double maxAngle = GetRealField(line_, 51, 3, 0);
+    double minAngle = fields_.Real(48, 3, 0);
+    double maxAngle = fields_.Real(51, 3, 0);
     if (minAngle == 0.0) minAngle = 90.0;
     if (maxAngle == 0.0) maxAngle = 178.0;
     if (minAngle >= maxAngle) return "the firing-angle limits of the SVC are not ordered";
-    const double rating = GetRealField(line_, 56, 4, 0);
-    const double transformerX = GetRealField(line_, 68, 8, 7);
-    double lowKv = GetRealField(line_, 64, 4, 0);
+    const double rating = fields_.Real(56, 4, 0);
+    const double transformerX = fields_.Real(68, 8, 7);
+    double lowKv = fields_.Real(64, 4, 0);
     NetBus* terminal = svcBus;
     if (transformerX != 0.0) {
         terminal = LowSideBus(*svcBus, lowKv);
@@ -94,13 +96,13 @@ std::string FactsCardReader::Svc() {
     svc->reactorX = x2;
     svc->minAngle = minAngle;
     svc->maxAngle = maxAngle;
-    svc->slopePercent = static_cast<int>(std::lround(GetRealField(line_, 54, 2, 0)));
+    svc->slopePercent = static_cast<int>(std::lround(fields_.Real(54, 2, 0)));
     svc->rating = rating;
-    const double vref = GetRealField(line_, 60, 4, 3);
+    const double vref = fields_.Real(60, 4, 3);
     svc->referenceVoltage = vref != 0.0 ? vref : 1.0;
     svc->transformerX = transformerX;
     svc->lowSideKv = lowKv;
-    svc->furtherSetting = GetRealField(line_, 76, 5, 1);
+    svc->furtherSetting = fields_.Real(76, 5, 1);
     return {};
 }
 
@@ -137,14 +139,14 @@ std::string FactsCardReader::Tcsc() {
     if (!fault_.empty()) return fault_;
     if (from == to) return "a TCSC needs two different buses";
     if (from->baseKv <= 0.0 || to->baseKv <= 0.0) return "the buses of a TCSC need their kV";
-    const double x1 = GetRealField(line_, 32, 8, 7);
-    const double x2 = GetRealField(line_, 40, 8, 7);
+    const double x1 = fields_.Real(32, 8, 7);
+    const double x2 = fields_.Real(40, 8, 7);
     if (x1 <= 0.0 || x2 <= 0.0) return "the reactances of a TCSC must be positive";
     for (const auto& tcsc : network_.tcscs)
         if (tcsc->from == from && tcsc->to == to && tcsc->capacitorX > 0.0)
             return "a second card for the TCSC between " + from->name + " and " + to->name;
-    double minAngle = GetRealField(line_, 48, 3, 0);
-    double maxAngle = GetRealField(line_, 51, 3, 0);
+    double minAngle = fields_.Real(48, 3, 0);
+    double maxAngle = fields_.Real(51, 3, 0);
     if (minAngle <= 0.0) minAngle = 143.0;
     if (maxAngle <= 0.0 || maxAngle > 175.0) maxAngle = 175.0;
     if (minAngle >= maxAngle) return "the firing-angle limits of the TCSC are not ordered";
@@ -155,12 +157,12 @@ std::string FactsCardReader::Tcsc() {
     tcsc->reactorX = x2;
     tcsc->minAngle = minAngle;
     tcsc->maxAngle = maxAngle;
-    tcsc->scheduledValue = GetRealField(line_, 54, 8, 3);
+    tcsc->scheduledValue = fields_.Real(54, 8, 3);
     const char letter = line_.size() >= 62 ? line_[61] : ' ';
     tcsc->controlLetter = letter == 'D' || letter == 'I' || letter == 'P' ? letter : 'X';
-    tcsc->rating = GetRealField(line_, 63, 4, 0);
-    tcsc->angleSetting = GetRealField(line_, 67, 5, 1) * kPi / 180.0;
-    tcsc->compensationPercent = GetRealField(line_, 72, 3, 0);
+    tcsc->rating = fields_.Real(63, 4, 0);
+    tcsc->angleSetting = fields_.Real(67, 5, 1) * kPi / 180.0;
+    tcsc->compensationPercent = fields_.Real(72, 3, 0);
     return {};
 }
 
@@ -169,7 +171,7 @@ std::string FactsCardReader::Statcom() {
     NetBus* bus = Bus(7);
     NetBus* controlled = Bus(20);
     if (!fault_.empty()) return fault_;
-    const double reactance = GetRealField(line_, 38, 6, 5);
+    const double reactance = fields_.Real(38, 6, 5);
     if (reactance <= 0.0) return "the reactance of a STATCOM must be positive";
     for (const auto& statcom : network_.statcoms)
         if (statcom->terminalBus == bus && statcom->controlledBus == controlled && statcom->read)
@@ -177,19 +179,19 @@ std::string FactsCardReader::Statcom() {
     NetStatcom* statcom = solver_.FindOrAddStatcom(bus->name, Search::No, bus, controlled);
     ++network_.statcomCount;
     statcom->read = true;
-    statcom->resistance = std::fabs(GetRealField(line_, 32, 6, 5));
+    statcom->resistance = std::fabs(fields_.Real(32, 6, 5));
     statcom->reactance = reactance;
-    statcom->dcConductance = std::fabs(GetRealField(line_, 44, 6, 5));
-    const double maxCurrent = std::fabs(GetRealField(line_, 50, 6, 4));
-    const double minCurrent = std::fabs(GetRealField(line_, 56, 6, 4));
+    statcom->dcConductance = std::fabs(fields_.Real(44, 6, 5));
+    const double maxCurrent = std::fabs(fields_.Real(50, 6, 4));
+    const double minCurrent = std::fabs(fields_.Real(56, 6, 4));
     statcom->maxCurrent = maxCurrent != 0.0 ? maxCurrent : kNoCurrentLimit;
     statcom->minCurrent = minCurrent != 0.0 ? minCurrent : kNoCurrentLimit;
-    statcom->slopePercent = static_cast<int>(std::lround(GetRealField(line_, 62, 3, 0)));
-    statcom->rating = GetRealField(line_, 65, 5, 0);
-    const double vref = GetRealField(line_, 70, 4, 3);
+    statcom->slopePercent = static_cast<int>(std::lround(fields_.Real(62, 3, 0)));
+    statcom->rating = fields_.Real(65, 5, 0);
+    const double vref = fields_.Real(70, 4, 3);
     statcom->referenceVoltage = vref > 0.0 ? vref : 1.0;
     const char letter = line_.size() >= 74 ? line_[73] : ' ';
-    const double value = GetRealField(line_, 75, 6, 5);
+    const double value = fields_.Real(75, 6, 5);
     statcom->returnCode = letter == 'P' ? "AL" : "PW";
     statcom->controlCode = statcom->returnCode;
     statcom->controlValue = value > 0.0 ? value : letter == 'P' ? 0.9 : 1.0;
@@ -210,8 +212,8 @@ double CardCurrentLimit(double limit) {
 
 }  // namespace
 
-std::string ReadFactsCard(Solver& solver, const std::string& line) {
-    return FactsCardReader(solver, line).Read();
+std::string ReadFactsCard(Solver& solver, const std::string& line, WarnedFields& fields) {
+    return FactsCardReader(solver, line, fields).Read();
 }
 
 std::string FactsCards(const Network& network) {

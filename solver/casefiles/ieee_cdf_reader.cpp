@@ -10,7 +10,9 @@
 #include "card_fields.h"
 #include "case_lines.h"
 #include "facts_cards.h"
+#include "number_text.h"
 #include "solver.h"
+#include "warned_fields.h"
 
 // The IEEE common data format for the exchange of solved load flow data, as
 // this program writes it: a title card, then sections of fixed-column
@@ -99,8 +101,10 @@ std::string NumberedName(const char* prefix, const std::string& numberField, std
 
 class IeeeCdfReader {
 public:
-    IeeeCdfReader(Solver& solver, FILE* input, double& mvaBase, double degreesToRadians)
-        : solver_(solver), network_(*solver.GetNetwork()), input_(input), lines_(input), mvaBase_(mvaBase),
+    IeeeCdfReader(Solver& solver, FILE* input, const char* fileName, double& mvaBase, double degreesToRadians)
+        : solver_(solver), network_(*solver.GetNetwork()), input_(input), lines_(input),
+          fileLabel_(std::string("IEEE case file ") + (fileName ? fileName : "")), fields_(solver, fileLabel_),
+          mvaBase_(mvaBase),
           degreesToRadians_(degreesToRadians) {}
 
     void Read();
@@ -109,16 +113,17 @@ private:
     bool NextLine(std::string& line);
     const std::string& SectionLine();
     void JoinSecondLine(std::string& record);
+    FieldLine TakeRecord(const std::string& record, int firstLine, int secondLine);
     void TakeTitle(int col, int len);
     void SkipComments();
 
     void ReadBuses();
     void ReadBus(const FieldLine& record);
-    void ReadGenerator(NetBus& bus, const FieldLine& record, int type);
+    void ReadGenerator(NetBus& bus, int type);
     void ReadBranches();
     void ReadBranch(const FieldLine& record);
-    void ReadVoltageControl(NetBranch& branch, NetBus& controlled, const FieldLine& record);
-    void ReadFlowControl(NetBranch& branch, NetBus& named, const FieldLine& record, int type);
+    void ReadVoltageControl(NetBranch& branch, NetBus& controlled);
+    void ReadFlowControl(NetBranch& branch, NetBus& named, int type);
     void ReadInterchange();
     void ReadTieLines();
     void Finish();
@@ -128,16 +133,20 @@ private:
     NetBus* BusNumbered(int number, const char* role);
     NetArea* AreaNumbered(int number) const;
     [[noreturn]] void Fail(const std::string& reason);
+    [[noreturn]] void FailAt(int lineNumber, const std::string& reason);
 
     Solver& solver_;
     Network& network_;
     FILE* input_;
     CaseLines lines_;
+    const std::string fileLabel_;  // the file as the warnings name it
+    WarnedFields fields_;  // of the record in hand
     double& mvaBase_;
     const double degreesToRadians_;
 
     int lineNumber_ = 0;
     std::string previous_;  // the last line read outside the sections that is not a comment
+    int previousNumber_ = 0;  // its line number
     std::string sectionLine_;  // the section line in hand; its room serves line after line
     bool cardMode_ = false;
     bool titleTaken_ = false;
@@ -179,10 +188,12 @@ void IeeeCdfReader::Read() {
             ReadTieLines();
             break;
         case Mark::Device:
-            if (std::string fault = ReadFactsCard(solver_, line); !fault.empty()) Fail(fault);
+            TakeRecord(line, lineNumber_, 0);
+            if (std::string fault = ReadFactsCard(solver_, line, fields_); !fault.empty()) Fail(fault);
             break;
         case Mark::DcDevice:
-            if (std::string fault = solver_.ReadDcCard(line); !fault.empty()) Fail(fault);
+            TakeRecord(line, lineNumber_, 0);
+            if (std::string fault = solver_.ReadDcCard(line, fields_); !fault.empty()) Fail(fault);
             break;
         case Mark::End:
             Finish();
@@ -192,6 +203,7 @@ void IeeeCdfReader::Read() {
             break;
         }
         previous_ = line;
+        previousNumber_ = lineNumber_;
     }
     Finish();
 }
@@ -216,13 +228,27 @@ void IeeeCdfReader::JoinSecondLine(std::string& record) {
     record += SectionLine();
 }
 
+// The record in hand, its fields to be read through fields_; a record
+// joined from two lines goes on with the second at column 76. The rest of
+// a line after a zero byte would read as blanks, every field there 0 or a
+// blank name without a word: such a line is refused.
+FieldLine IeeeCdfReader::TakeRecord(const std::string& record, int firstLine, int secondLine) {
+    const FieldLine fields(record);
+    if (fields.EndsAtZero())
+        FailAt(secondLine != 0 && fields.Text().size() >= kFirstCardColumns ? secondLine : firstLine,
+               "the line holds a NUL byte");
+    fields_.SetRecord(fields, firstLine, secondLine, kFirstCardColumns + 1);
+    return fields;
+}
+
 // The title card is the line before the first section; it also carries the
 // MVA base in columns 32-37.
 void IeeeCdfReader::TakeTitle(int col, int len) {
     if (titleTaken_) return;
     titleTaken_ = true;
     network_.title[0] = GetField(previous_, col, len, len);
-    double base = GetRealField(previous_, 32, 6, 0);
+    TakeRecord(previous_, previousNumber_, 0);
+    double base = fields_.Real(32, 6, 0);
     if (base < 0.0 || base > kMaxMvaBase) Fail("the MVA base of the title card is not a positive number of at most 100000");
     if (base > 0.0) mvaBase_ = base;
 }
@@ -234,28 +260,29 @@ void IeeeCdfReader::SkipComments() {
 
 void IeeeCdfReader::ReadBuses() {
     for (std::string record = SectionLine(); !StartsWith(record, "-999", 4); record = SectionLine()) {
+        const int first = lineNumber_;
         if (cardMode_) JoinSecondLine(record);
-        ReadBus(FieldLine(record));
+        ReadBus(TakeRecord(record, first, cardMode_ ? lineNumber_ : 0));
     }
 }
 
 void IeeeCdfReader::ReadBus(const FieldLine& record) {
     const double base = mvaBase_;
-    const int number = GetIntField(record, 1, 4);
+    const int number = fields_.Int(1, 4);
     if (BusOrNull(number)) Fail("a second bus numbered " + std::to_string(number));
     std::string name = GetField(record, 6, 12, 12);
     if (IsBlank(name)) name = NumberedName("BUS_", GetField(record, 1, 4, 4), 12);
 
     // Every bus is new and goes to the head of the list: the list comes out
     // in reverse file order, which the preparation turns round.
-    NetBus* bus = solver_.FindOrAddBus(number, name, GetRealField(record, 77, 7, 2), Search::No);
+    NetBus* bus = solver_.FindOrAddBus(number, name, fields_.Real(77, 7, 2), Search::No);
     bus->number = ++network_.busCount;
     bus->externalNumber = number;
     if (number > 0 && number < kTableNumbers)
         busTable_[number] = bus;
     else
         busesByNumber_[number] = bus;
-    if (int areaNumber = GetIntField(record, 19, 2); areaNumber != 0) {
+    if (int areaNumber = fields_.Int(19, 2); areaNumber != 0) {
         bus->area = AreaNumbered(areaNumber);
         if (!bus->area) {
             bus->area = solver_.FindOrAddArea(areaNumber, "", Search::No);
@@ -265,21 +292,21 @@ void IeeeCdfReader::ReadBus(const FieldLine& record) {
     }
     bus->areaCode = GetField(record, 21, 3, 3);
 
-    double voltage = GetRealField(record, 28, 6, 4);
+    double voltage = fields_.Real(28, 6, 4);
     bus->voltage = voltage > 0.0 ? voltage : 1.0;
-    bus->angle = GetRealField(record, 34, 7, 2) * degreesToRadians_;
-    bus->loadP = GetRealField(record, 41, 9, 2) / base;
-    bus->loadQ = GetRealField(record, 50, 9, 2) / base;
+    bus->angle = fields_.Real(34, 7, 2) * degreesToRadians_;
+    bus->loadP = fields_.Real(41, 9, 2) / base;
+    bus->loadQ = fields_.Real(50, 9, 2) / base;
     // A plain solve evaluates the load polynomial: the file's loads are its
     // constant terms.
     bus->loadPolynomial[0] = bus->loadP;
     bus->loadPolynomial[3] = bus->loadQ;
-    bus->scheduledP = GetRealField(record, 59, 9, 2) / base;
-    bus->generationQ = GetRealField(record, 68, 8, 2) / base;
-    bus->shuntG = GetRealField(record, 107, 8, 4);
-    bus->shuntB = GetRealField(record, 115, 8, 4);
+    bus->scheduledP = fields_.Real(59, 9, 2) / base;
+    bus->generationQ = fields_.Real(68, 8, 2) / base;
+    bus->shuntG = fields_.Real(107, 8, 4);
+    bus->shuntB = fields_.Real(115, 8, 4);
 
-    const int type = GetIntField(record, 25, 2);
+    const int type = fields_.Int(25, 2);
     switch (type) {
     case 0:  // load bus: its voltage floats
         bus->voltageFree = true;
@@ -288,8 +315,8 @@ void IeeeCdfReader::ReadBus(const FieldLine& record) {
         bus->code = "BV";
         bus->control = 'Q';
         bus->scheduledQ = bus->generationQ;
-        double maxVoltage = GetRealField(record, 91, 8, 2);
-        double minVoltage = GetRealField(record, 99, 8, 2);
+        double maxVoltage = fields_.Real(91, 8, 2);
+        double minVoltage = fields_.Real(99, 8, 2);
         bus->maxVoltage = maxVoltage > 0.0 ? maxVoltage : 10.0;
         bus->minVoltage = minVoltage > 0.0 ? minVoltage : 0.001;
         if (bus->maxVoltage <= bus->minVoltage) Fail("the voltage limits of the bus are not ordered");
@@ -300,7 +327,7 @@ void IeeeCdfReader::ReadBus(const FieldLine& record) {
     }
     case 2:
     case 3:
-        ReadGenerator(*bus, record, type);
+        ReadGenerator(*bus, type);
         break;
     default:
         // No other type says what the bus holds: its equations would have
@@ -311,11 +338,11 @@ void IeeeCdfReader::ReadBus(const FieldLine& record) {
 
 // Types 2 and 3: a generator holding a voltage, its own or a remote bus's,
 // within its reactive limits; type 3 is also the slack bus of its area.
-void IeeeCdfReader::ReadGenerator(NetBus& bus, const FieldLine& record, int type) {
+void IeeeCdfReader::ReadGenerator(NetBus& bus, int type) {
     const double base = mvaBase_;
     if (solver_.HasOption('g')) bus.generationQ = 0.0;
-    double maxQ = GetRealField(record, 91, 8, 2) / base;
-    double minQ = GetRealField(record, 99, 8, 2) / base;
+    double maxQ = fields_.Real(91, 8, 2) / base;
+    double minQ = fields_.Real(99, 8, 2) / base;
     if (minQ > maxQ) Fail("the reactive limits of the bus are not ordered");
     if (maxQ == 0.0 && minQ == 0.0) {
         maxQ = kOpenMaxQ;
@@ -326,9 +353,9 @@ void IeeeCdfReader::ReadGenerator(NetBus& bus, const FieldLine& record, int type
 
     if (maxQ != minQ) {
         ++network_.generatorBusCount;
-        double desired = GetRealField(record, 85, 6, 4);
+        double desired = fields_.Real(85, 6, 4);
         if (desired <= 0.0) desired = 1.0;
-        int remote = GetIntField(record, 124, 4);
+        int remote = fields_.Int(124, 4);
         if (remote < 1 || remote == bus.externalNumber) {
             bus.code = "BQ";
             bus.voltage = desired;
@@ -358,15 +385,17 @@ void IeeeCdfReader::ReadGenerator(NetBus& bus, const FieldLine& record, int type
 
 void IeeeCdfReader::ReadBranches() {
     for (std::string record = SectionLine(); !StartsWith(record, "-999", 4); record = SectionLine()) {
-        if (cardMode_ && GetIntField(record, 19, 1) != 0) JoinSecondLine(record);
-        ReadBranch(FieldLine(record));
+        const int first = lineNumber_;
+        const bool joined = cardMode_ && GetIntField(record, 19, 1) != 0;
+        if (joined) JoinSecondLine(record);
+        ReadBranch(TakeRecord(record, first, joined ? lineNumber_ : 0));
     }
 }
 
 void IeeeCdfReader::ReadBranch(const FieldLine& record) {
     const double base = mvaBase_;
-    NetBus* from = BusNumbered(GetIntField(record, 1, 4), "from");
-    NetBus* to = BusNumbered(GetIntField(record, 6, 4), "to");
+    NetBus* from = BusNumbered(fields_.Int(1, 4), "from");
+    NetBus* to = BusNumbered(fields_.Int(6, 4), "to");
     if (from == to) Fail("both ends of the branch are one bus");
     // The two bus records are seldom in the cache by now: their lists of
     // branches, where the new branch goes, are fetched while the fields
@@ -374,31 +403,39 @@ void IeeeCdfReader::ReadBranch(const FieldLine& record) {
     __builtin_prefetch(&from->branches);
     __builtin_prefetch(&to->branches);
     NetArea* area = nullptr;
-    if (int areaNumber = GetIntField(record, 11, 2); areaNumber != 0) {
+    if (int areaNumber = fields_.Int(11, 2); areaNumber != 0) {
         area = AreaNumbered(areaNumber);
         if (!area) Fail("no bus lies in area " + std::to_string(areaNumber) + " of the branch");
     }
-    const double r = GetRealField(record, 20, 10, 6);
-    const double x = GetRealField(record, 30, 10, 6);
+    const double r = fields_.Real(20, 10, 6);
+    const double x = fields_.Real(30, 10, 6);
     if (std::fabs(r) < kNoImpedance && std::fabs(x) < kNoImpedance) Fail("the branch has no impedance");
 
-    const int type = GetIntField(record, 19, 1);
+    const int type = fields_.Int(19, 1);
     if (type < 0 || type > 4) Fail("branch type " + std::to_string(type) + " is not 0 to 4");
     const double z2 = r * r + x * x;
     if (!std::isfinite(r / z2) || !std::isfinite(x / z2) || (r / z2 == 0.0 && x / z2 == 0.0))
         Fail("the admittance of the branch is not a finite number other than 0");
 
-    NetBranch* branch = solver_.FindOrAddBranch(from, to, Search::No, "", GetField(record, 17, 1, 1)[0]);
+    const char circuit = GetField(record, 17, 1, 1)[0];
+    // Still read, as parallel circuits may be meant; but a record copied
+    // twice would double the branch without a word.
+    if (BranchBetween(*from, *to, circuit))
+        solver_.Warn(FormatInCLocale("%s, line %d: a second branch between buses %d and %d with circuit \"%c\"; "
+                                     "both are read, as parallel branches",
+                                     fileLabel_.c_str(), lineNumber_, from->externalNumber, to->externalNumber,
+                                     circuit));
+    NetBranch* branch = solver_.FindOrAddBranch(from, to, Search::No, "", circuit);
     branch->area = area;
     branch->owner = GetField(record, 13, 3, 3);  // the loss zone
     branch->g = r / z2;
     branch->b = -x / z2;
-    const double charging = GetRealField(record, 41, 9, 5);
+    const double charging = fields_.Real(41, 9, 5);
     branch->fromShuntB = charging / 2.0;
     branch->toShuntB = charging / 2.0;
-    branch->rating = GetIntField(record, 51, 5) / base;
+    branch->rating = fields_.Int(51, 5) / base;
 
-    const double ratio = GetRealField(record, 77, 6, 4);
+    const double ratio = fields_.Real(77, 6, 4);
     if (type == 0) {
         // Many copies of the public cases mark their transformers as lines
         // with a ratio: ignoring it would move voltages by up to 0.1 p.u.
@@ -413,25 +450,25 @@ void IeeeCdfReader::ReadBranch(const FieldLine& record) {
     }
     // Types 1 to 4: a transformer. A ratio of 0 or less would make an
     // infinite tap: it stands for the nominal ratio.
-    const int namedNumber = GetIntField(record, 69, 4);
+    const int namedNumber = fields_.Int(69, 4);
     NetBus* named = namedNumber < 1 ? from : BusNumbered(namedNumber, "controlled");
     branch->tap = 1.0 / (ratio > 0.0 ? ratio : 1.0);
-    branch->shift = GetRealField(record, 84, 7, 2) * degreesToRadians_;
+    branch->shift = fields_.Real(84, 7, 2) * degreesToRadians_;
     branch->code = std::string("T");
     if (type == 2)
-        ReadVoltageControl(*branch, *named, record);
+        ReadVoltageControl(*branch, *named);
     else if (type >= 3)
-        ReadFlowControl(*branch, *named, record, type);
+        ReadFlowControl(*branch, *named, type);
     if (branch->code == "T") ++network_.branchCount;
 }
 
 // Type 2: the ratio holds the voltage of the controlled bus, at a value or
 // within a band. Ratio limits are turns ratios, as in the file.
-void IeeeCdfReader::ReadVoltageControl(NetBranch& branch, NetBus& controlled, const FieldLine& record) {
+void IeeeCdfReader::ReadVoltageControl(NetBranch& branch, NetBus& controlled) {
     // A blank limit is the default as a negative one is: the tap is the
     // limit's reciprocal.
-    double lower = GetRealField(record, 91, 7, 2);
-    double upper = GetRealField(record, 98, 7, 2);
+    double lower = fields_.Real(91, 7, 2);
+    double upper = fields_.Real(98, 7, 2);
     if (lower <= 0.0) lower = 0.9;
     if (upper <= 0.0) upper = 1.1;
     if (upper < lower) Fail("the ratio limits of the branch are not ordered");
@@ -444,8 +481,8 @@ void IeeeCdfReader::ReadVoltageControl(NetBranch& branch, NetBus& controlled, co
     Solver::LinkBranch(controlled.regulatingBranches, &branch);
     regulation.regulatedBus = &controlled;
 
-    double minVoltage = GetRealField(record, 113, 7, 5);
-    double maxVoltage = GetRealField(record, 120, 7, 5);
+    double minVoltage = fields_.Real(113, 7, 5);
+    double maxVoltage = fields_.Real(120, 7, 5);
     if (minVoltage < 0.0) minVoltage = 1.0;
     if (maxVoltage < 0.0) maxVoltage = 1.0;
     if (maxVoltage < minVoltage) Fail("the voltage limits of the branch are not ordered");
@@ -466,10 +503,10 @@ void IeeeCdfReader::ReadVoltageControl(NetBranch& branch, NetBus& controlled, co
 
 // Types 3 (reactive flow, by the ratio) and 4 (active flow, by the shift):
 // the flow is measured at one end of the branch itself.
-void IeeeCdfReader::ReadFlowControl(NetBranch& branch, NetBus& named, const FieldLine& record, int type) {
+void IeeeCdfReader::ReadFlowControl(NetBranch& branch, NetBus& named, int type) {
     const double base = mvaBase_;
-    double lower = GetRealField(record, 91, 7, 2);
-    double upper = GetRealField(record, 98, 7, 2);
+    double lower = fields_.Real(91, 7, 2);
+    double upper = fields_.Real(98, 7, 2);
     if (type == 4) {
         lower *= degreesToRadians_;
         upper *= degreesToRadians_;
@@ -489,8 +526,8 @@ void IeeeCdfReader::ReadFlowControl(NetBranch& branch, NetBus& named, const Fiel
     regulation.regulatedPosition = controlled->controllingBranchCount++;
     Solver::LinkBranch(controlled->regulatingBranches, &branch);
 
-    const double minFlow = GetRealField(record, 113, 7, 5) / base;
-    const double maxFlow = GetRealField(record, 120, 7, 5) / base;
+    const double minFlow = fields_.Real(113, 7, 5) / base;
+    const double maxFlow = fields_.Real(120, 7, 5) / base;
     if (maxFlow < minFlow) Fail("the flow limits of the branch are not ordered");
     if (maxFlow != minFlow) {
         branch.code = std::string(type == 3 ? "RN" : "RM");
@@ -505,19 +542,20 @@ void IeeeCdfReader::ReadFlowControl(NetBranch& branch, NetBus& named, const Fiel
 void IeeeCdfReader::ReadInterchange() {
     interchangeRead_ = true;
     for (std::string record = SectionLine(); !StartsWith(record, "-9", 2); record = SectionLine()) {
-        const int number = GetIntField(record, 1, 2);
+        TakeRecord(record, lineNumber_, 0);
+        const int number = fields_.Int(1, 2);
         NetArea* area = AreaNumbered(number);
         if (!area) Fail("no bus lies in area " + std::to_string(number));
         area->name = GetField(record, 46, 30, 30);
         if (IsBlank(area->name)) area->name = NumberedName("AREA_", GetField(record, 1, 2, 2), 30);
-        NetBus* slack = BusNumbered(GetIntField(record, 4, 4), "slack");
+        NetBus* slack = BusNumbered(fields_.Int(4, 4), "slack");
         if (slack->area != area) Fail("the slack bus of area " + std::to_string(number) + " lies in another area");
         // The area's slack takes the area control: its area's power is an
         // unknown held by the area's export. The system's slack holds the
         // angle instead and takes what is left.
         area->areaBus = slack;
         if (!CodeHas(slack->code, "SA")) slack->code += "A";
-        area->scheduledExport = GetRealField(record, 21, 8, 1) / mvaBase_;
+        area->scheduledExport = fields_.Real(21, 8, 1) / mvaBase_;
     }
 }
 
@@ -525,8 +563,9 @@ void IeeeCdfReader::ReadInterchange() {
 // its flow is metered.
 void IeeeCdfReader::ReadTieLines() {
     for (std::string record = SectionLine(); !StartsWith(record, "-999", 4); record = SectionLine()) {
-        NetBus* metered = BusNumbered(GetIntField(record, 1, 4), "metered");
-        NetBus* other = BusNumbered(GetIntField(record, 11, 4), "far");
+        TakeRecord(record, lineNumber_, 0);
+        NetBus* metered = BusNumbered(fields_.Int(1, 4), "metered");
+        NetBus* other = BusNumbered(fields_.Int(11, 4), "far");
         const char circuit = GetField(record, 21, 1, 1)[0];
         NetBranch* branch = network_.branches.empty()
                                 ? nullptr
@@ -597,18 +636,23 @@ NetArea* IeeeCdfReader::AreaNumbered(int number) const {
 }
 
 void IeeeCdfReader::Fail(const std::string& reason) {
-    if (finished_)
-        std::fprintf(solver_.Diagnostics(), "IEEE case file: %s\n", reason.c_str());
-    else
-        std::fprintf(solver_.Diagnostics(), "IEEE case file, line %d: %s\n", lineNumber_, reason.c_str());
+    if (finished_) {
+        std::fprintf(solver_.Diagnostics(), "%s: %s\n", fileLabel_.c_str(), reason.c_str());
+        solver_.Abort(1);
+    }
+    FailAt(lineNumber_, reason);
+}
+
+void IeeeCdfReader::FailAt(int lineNumber, const std::string& reason) {
+    std::fprintf(solver_.Diagnostics(), "%s, line %d: %s\n", fileLabel_.c_str(), lineNumber, reason.c_str());
     solver_.Abort(1);
 }
 
 }  // namespace
 
-void Solver::ReadIeeeCdf(FILE* input) {
+void Solver::ReadIeeeCdf(FILE* input, const char* fileName) {
     mvaBase_ = 100.0;
     DoubleOption('$', mvaBase_, 1.0, 1e8);
-    IeeeCdfReader(*this, input, mvaBase_, degreesToRadians_).Read();
+    IeeeCdfReader(*this, input, fileName, mvaBase_, degreesToRadians_).Read();
     iterationLimit_ = 100;
 }

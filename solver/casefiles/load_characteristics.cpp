@@ -6,6 +6,7 @@
 #include "card_fields.h"
 #include "case_lines.h"
 #include "solver.h"
+#include "warned_fields.h"
 
 // The load-characteristic file of option D: how much of each bus load
 // follows V^exponent, the rest being constant impedance (V^2), for P and Q
@@ -40,9 +41,8 @@ struct LoadShares {
     double qExponent = 0.0;
 };
 
-LoadShares ReadShares(const std::string& row, int col) {
-    return {GetIntField(row, col, 5) * 0.01, GetIntField(row, col + 5, 5) * 0.01, GetRealField(row, col + 10, 10, 5),
-            GetRealField(row, col + 20, 10, 5)};
+LoadShares ReadShares(WarnedFields& row, int col) {
+    return {row.Int(col, 5) * 0.01, row.Int(col + 5, 5) * 0.01, row.Real(col + 10, 10, 5), row.Real(col + 20, 10, 5)};
 }
 
 void ApplyShare(LoadModel& model, double share, double exponent) {
@@ -90,7 +90,7 @@ NetBus* RowBus(const Network& network, const std::string& row, int& valuesColumn
 
 // The row's values, refused with the row's line when an exponent lies
 // outside what a load model can evaluate.
-LoadShares CheckedShares(Solver& solver, const char* fileName, int lineNumber, const std::string& row, int col) {
+LoadShares CheckedShares(Solver& solver, const char* fileName, int lineNumber, WarnedFields& row, int col) {
     const LoadShares shares = ReadShares(row, col);
     if (std::fabs(shares.pExponent) > LoadModel::kMaxExponent || std::fabs(shares.qExponent) > LoadModel::kMaxExponent)
         FailLine(solver, fileName, lineNumber, "an exponent outside -10 to 10");
@@ -115,6 +115,13 @@ int Solver::ReadLoadCharacteristics(const char* fileName) {
     bool inRows = false;
     std::string row;
     int lineNumber = 0;
+    WarnedFields fields(*this, std::string("Load characteristics ") + fileName);
+    // A zero byte would leave the rest of its line blank: every value there 0.
+    auto take = [&](const std::string& line) {
+        const FieldLine held(line);
+        if (held.EndsAtZero()) FailLine(*this, fileName, lineNumber, "the line holds a NUL byte");
+        fields.SetRecord(held, lineNumber);
+    };
     while (lines.Next(row)) {
         ++lineNumber;
         if (StartsWith(row, "!") || StartsWith(row, "C")) continue;
@@ -131,7 +138,8 @@ int Solver::ReadLoadCharacteristics(const char* fileName) {
         if (key != kAreaGroup && key != kAllAreasGroup) {
             int col = 0;
             if (NetBus* bus = RowBus(network, row, col)) {
-                const LoadShares shares = CheckedShares(*this, fileName, lineNumber, row, col);
+                take(row);
+                const LoadShares shares = CheckedShares(*this, fileName, lineNumber, fields, col);
                 ApplyShare(bus->loadModelP, shares.pShare, shares.pExponent);
                 ApplyShare(bus->loadModelQ, shares.qShare, shares.qExponent);
                 applied = 1;
@@ -141,15 +149,17 @@ int Solver::ReadLoadCharacteristics(const char* fileName) {
 
         // A group: the buses of one area ("50000") or of all areas, within a
         // range of numbers, whose load (MW, Mvar) is above a threshold.
-        const LoadShares shares = CheckedShares(*this, fileName, lineNumber, row, 6);
+        take(row);
+        const LoadShares shares = CheckedShares(*this, fileName, lineNumber, fields, 6);
         std::string selection;
         if (!lines.Next(selection) || IsEndLine(selection)) Fail(*this, fileName, "a group row without its selection line");
         ++lineNumber;
-        const int areaNumber = GetIntField(selection, 1, 5);
-        const int lowest = std::max(GetIntField(selection, 6, 5), 1);
-        const int highest = GetIntField(selection, 11, 5);  // 0 or less: no upper bound
-        const double pThreshold = GetRealField(selection, 16, 10, 5) / mvaBase_;
-        const double qThreshold = GetRealField(selection, 26, 10, 5) / mvaBase_;
+        take(selection);
+        const int areaNumber = fields.Int(1, 5);
+        const int lowest = std::max(fields.Int(6, 5), 1);
+        const int highest = fields.Int(11, 5);  // 0 or less: no upper bound
+        const double pThreshold = fields.Real(16, 10, 5) / mvaBase_;
+        const double qThreshold = fields.Real(26, 10, 5) / mvaBase_;
         const bool oneArea = key == kAreaGroup && network.areas.size() >= 2;
         for (const auto& bus : network.buses) {
             if (oneArea && (!bus->area || bus->area->number != areaNumber)) continue;

@@ -34,8 +34,9 @@ void TakeWholeLoadExponential(LoadModel& model, double exponent) {
 
 class OperatingPointReader {
 public:
-    OperatingPointReader(Solver& solver, FILE* input, double mvaBase)
-        : solver_(solver), network_(*solver.GetNetwork()), file_(solver, input, "Operating point"), input_(input),
+    OperatingPointReader(Solver& solver, FILE* input, const char* fileName, double mvaBase)
+        : solver_(solver), network_(*solver.GetNetwork()), file_(solver, input, "Operating point", fileName),
+          input_(input),
           base_(mvaBase) {}
 
     // What the file gave besides the changes to the network.
@@ -339,7 +340,8 @@ void OperatingPointReader::Finish() {
 
 int Solver::ReadOperatingPoint(const char* fileName) {
     if (IsEmptyValue(fileName)) return 0;
-    const OperatingPointReader::Outcome outcome = OperatingPointReader(*this, OpenInput(fileName), mvaBase_).Read();
+    const OperatingPointReader::Outcome outcome =
+        OperatingPointReader(*this, OpenInput(fileName), fileName, mvaBase_).Read();
     inputGave_.loadDirection = outcome.loadDirection;
     inputGave_.loadExponents = outcome.loadExponents;
     return outcome.areaMade ? 1 : 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "case_lines.h"
+#include "number_text.h"
 #include "scenario_lines.h"
 #include "solver.h"
 
@@ -60,18 +62,36 @@ private:
 
 // A line that names a bus but not the values it needs: the run ends rather
 // than go on without them.
-[[noreturn]] void RejectLine(Solver& solver, char option, const char* fileName, int lineNumber, const char* what) {
-    std::fprintf(solver.Diagnostics(), "Option %c file %s, line %d: %s\n", option, fileName, lineNumber, what);
+[[noreturn]] void RejectLine(Solver& solver, char option, const char* fileName, int lineNumber,
+                             const std::string& what) {
+    std::fprintf(solver.Diagnostics(), "Option %c file %s, line %d: %s\n", option, fileName, lineNumber, what.c_str());
     solver.Abort(1);
 }
+
+// Which of the numbers a line needs is the first it lacks. The bus's number
+// and name come first, so a line that leaves out the name has one number
+// fewer than it seems to.
+std::string MissingField(std::span<const char* const> fields, const ScenarioLine& line) {
+    const std::size_t given = line.numbers.size();
+    return FormatInCLocale("after the bus number %d and the name \"%s\" the line gives %zu of the %zu numbers it "
+                           "needs: %s is missing",
+                           line.number, line.name.c_str(), given, fields.size(), fields[given]);
+}
+
+// The numbers each file's line needs, in their order.
+constexpr const char* kDirectionFields[] = {"the generation share", "the P direction", "the Q direction", "Pmax"};
+constexpr const char* kStartFields[] = {"the voltage", "the angle"};
+constexpr const char* kGeneratorFields[] = {"Ra", "Xd", "Xq", "the armature current limit",
+                                             "the upper limit of E", "the lower limit of E"};
 
 }  // namespace
 
 // The lines of the scenario file of `option` that name a bus of the network,
-// in file order: each needs at least `minimum` numbers, or the run ends
-// with `what`. Lines that name no bus are passed over.
+// in file order: each needs the numbers `fields` names, or the run ends
+// saying which is missing. Lines that name no bus are passed over with a
+// warning.
 template <class ReadLine>
-void Solver::ForEachScenarioBus(char option, const char* fileName, std::size_t minimum, const char* what,
+void Solver::ForEachScenarioBus(char option, const char* fileName, std::span<const char* const> fields,
                                 ReadLine readLine) {
     FILE* input = OpenInput(fileName);
     CaseLines lines(input);
@@ -81,8 +101,14 @@ void Solver::ForEachScenarioBus(char option, const char* fileName, std::size_t m
     for (int lineNumber = 1; lines.Next(text); ++lineNumber) {
         if (!ParseScenarioLine(text, line)) continue;
         NetBus* bus = buses.Find(line);
-        if (!bus) continue;
-        if (line.numbers.size() < minimum) RejectLine(*this, option, fileName, lineNumber, what);
+        if (!bus) {
+            Warn(FormatInCLocale("Option %c file %s, line %d: no bus is numbered %d or named \"%s\"; the line is "
+                                 "passed over",
+                                 option, fileName, lineNumber, line.number, line.name.c_str()));
+            continue;
+        }
+        if (line.numbers.size() < fields.size())
+            RejectLine(*this, option, fileName, lineNumber, MissingField(fields, line));
         readLine(*bus, line.numbers);
     }
     CloseFile(input);
@@ -145,7 +171,7 @@ double Solver::ReadDirectionFile(const char* fileName) {
         else
             sum += v[0] * v[0];
     };
-    ForEachScenarioBus('K', fileName, 4, "a bus needs at least four numbers", readLine);
+    ForEachScenarioBus('K', fileName, kDirectionFields, readLine);
     NormaliseGenerationDirections(sum);
     return total;
 }
@@ -158,7 +184,7 @@ void Solver::ReadStartingPointFile(const char* fileName) {
         if (v[0] > 0.0 && bus.voltageFree) bus.voltage = v[0];
         bus.angle = v[1] * degreesToRadians_;
     };
-    ForEachScenarioBus('V', fileName, 2, "a bus needs a voltage and an angle", readLine);
+    ForEachScenarioBus('V', fileName, kStartFields, readLine);
 }
 
 // Option 3, one line per generator: Ra, Xd, Xq, the armature current limit
@@ -171,7 +197,7 @@ void Solver::ReadGeneratorModelFile(const char* fileName) {
         if (!bus.generator) ++network_->generatorModelCount;
         InitGeneratorModel(bus, std::span<const double, 6>(v.data(), 6));
     };
-    ForEachScenarioBus('3', fileName, 6, "a generator needs six numbers", readLine);
+    ForEachScenarioBus('3', fileName, kGeneratorFields, readLine);
 }
 
 // Option v: the voltage (p.u.) at which a load bus is held while the load

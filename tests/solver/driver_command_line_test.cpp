@@ -1,4 +1,5 @@
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,123 @@ TEST_F(DriverCommandLine, ThePointOfCollapseExampleIsWhatTheCommandsPrint) {
     EXPECT_EQ(bus14, "0.6997");
     EXPECT_NE(readme.find("bus 14 at " + bus14 + " p.u."), std::string::npos);
     EXPECT_NE(manual.find("bus 14 at " + bus14 + " p.u."), std::string::npos);
+}
+
+// An output that is an input, or another output, is refused before anything
+// is written: the inputs stay as they were and no output appears.
+TEST_F(DriverCommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
+    const std::string caseText = ReadFile(TEST_DATA_DIR "/two_bus.cdf");
+    const std::string directionText = "2 0 0 0.5 0.1 0\n";
+    struct Case {
+        const char* arguments;
+        const char* names;  // the two files the message names, in its order
+    };
+    const Case cases[] = {
+        {"-I case.cdf case.cdf", "The listing case.cdf is the same file as the case file case.cdf"},
+        {"-I case.cdf -wcase.cdf out.txt", "option w case.cdf is the same file as the case file case.cdf"},
+        {"-I case.cdf -Wcase.cdf -s", "option W case.cdf is the same file as the case file case.cdf"},
+        {"-I case.cdf -Kdir.k -Hcase.cdf", "option H case.cdf is the same file as the case file"},
+        {"-I case.cdf -Kdir.k -Hdir.k", "option H dir.k is the same file as the direction file of option K dir.k"},
+        {"-I case.cdf -Kdir.k -cdir.k", "option c dir.k is the same file as the direction file of option K dir.k"},
+        {"-I case.cdf -ycase.cdf out.txt", "option y case.cdf is the same file as the case file"},
+        {"-I case.cdf -lcase.cdf out.txt", "option l case.cdf is the same file as the case file"},
+        {"-I case.cdf -Vdir.k out.txt -wdir.k", "option w dir.k is the same file as the start file of option V"},
+        {"-I case.cdf link.cdf", "The listing link.cdf is the same file as the case file case.cdf"},
+        {"-I case.cdf hard.cdf", "The listing hard.cdf is the same file as the case file case.cdf"},
+        {"-I case.cdf sub/../case.cdf", "The listing sub/../case.cdf is the same file as the case file"},
+        {"-I case.cdf out.txt -wout.txt", "option w out.txt is the same file as the listing out.txt"},
+        {"-I case.cdf -wx.cdf -Wsub/../x.cdf",
+         "option W sub/../x.cdf is the same file as the case file of option w x.cdf"},
+        {"-I case.cdf out.txt -lout.txt", "option l out.txt is the same file as the listing out.txt"},
+    };
+    std::filesystem::create_directory(folder_ / "sub");
+    std::ofstream(folder_ / "case.cdf", std::ios::binary) << caseText;
+    std::filesystem::create_symlink("case.cdf", folder_ / "link.cdf");
+    std::filesystem::create_hard_link(folder_ / "case.cdf", folder_ / "hard.cdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::ofstream(folder_ / "dir.k", std::ios::binary) << directionText;
+        const DriverRun run = Run(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(": nothing is written"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadFile(folder_ / "case.cdf"), caseText);
+        EXPECT_EQ(ReadFile(folder_ / "dir.k"), directionText);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "out.txt"));
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "x.cdf"));
+    }
+    // The null device takes any number of outputs.
+    const DriverRun run = Run("-I case.cdf /dev/null -w/dev/null -l/dev/null");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// An option that cannot do what it asks says so: a warning where the run
+// can go on, a failure with the system's reason where an output would be
+// lost.
+TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
+    std::ofstream(folder_ / "load.k") << "2 0 0 0.5 0.1 0\n";
+    std::ofstream(folder_ / "unknown.k") << "2 0 0 0.5 0.1 0\n77 Nowhere 0 0.1 0 0\n";
+    std::ofstream(folder_ / "unknown.v") << "2 Load 1.0 0.0\n9 Far 1.0 0.0\n";
+    std::ofstream(folder_ / "short.k") << "2 0 0 0.149 0.050\n";
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"-I -R5 CASE out.txt", 0, "Warning: option -R takes no value: \"5\" of \"-R5\" is ignored"},
+        {"-I -qfoo CASE out.txt", 0,
+         "Warning: option \"-qfoo\": the value \"foo\" is not known and the option is ignored"},
+        {"-I -QY CASE out.txt", 0, "Warning: option \"-QY\": the value \"Y\" is not known and the option is ignored"},
+        {"-I -6op.txt CASE out.txt", 0, "option -6 is read only with a column-80 deck and is ignored with -I"},
+        {"-I -Kload.k -C -ynull.txt CASE out.txt", 0,
+         "Warning: option -y is ignored with -C: the point of collapse writes its vector to the file of option C"},
+        {"-I -l/nonexistent/log.txt CASE out.txt", 0,
+         "Warning: cannot open the message file /nonexistent/log.txt of option l: No such file or directory"},
+        {"-I -y/nonexistent/v.txt CASE out.txt", 1,
+         "Cannot open output file /nonexistent/v.txt: No such file or directory"},
+        {"-I -y/dev/full CASE out.txt", 1, "The unknown vector could not be written: No space left on device"},
+        {"-I -Kunknown.k -L0.1 CASE out.txt", 0,
+         "Option K file unknown.k, line 2: no bus is numbered 77 or named \"Nowhere\"; the line is passed over"},
+        {"-I -Vunknown.v CASE out.txt", 0,
+         "Option V file unknown.v, line 2: no bus is numbered 9 or named \"Far\"; the line is passed over"},
+        {"-I -Kshort.k -L0.1 CASE out.txt", 1,
+         "Option K file short.k, line 1: after the bus number 2 and the name \"0\" the line gives 3 of the 4 numbers "
+         "it needs: Pmax is missing"},
+    };
+    auto withCase = [this](std::string arguments) { return arguments.replace(arguments.find("CASE"), 4, CaseFile()); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const DriverRun run = Run(withCase(c.arguments));
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    // A value an option knows is no warning.
+    for (const char* known :
+         {"-I -qz CASE out.txt", "-I -qx CASE out.txt", "-I -QX CASE out.txt", "-I -q CASE out.txt"}) {
+        SCOPED_TRACE(known);
+        const DriverRun run = Run(withCase(known));
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// A replacement that a killed run left beside a file goes with the next run
+// that writes the file; one of a live process stays.
+TEST_F(DriverCommandLine, ARunRemovesTheReplacementsOfKilledRuns) {
+    // A process that has ended: its id is free until the system reuses it.
+    const pid_t dead = ::fork();
+    if (dead == 0) std::_Exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string stale = ".out.txt." + std::to_string(dead) + "-0.tmp";
+    const std::string live = ".out.txt." + std::to_string(::getpid()) + "-0.tmp";
+    const std::string other = ".other.txt." + std::to_string(dead) + "-0.tmp";
+    for (const std::string& name : {stale, live, other}) std::ofstream(folder_ / name) << "half a listing";
+    const DriverRun run = Run("-I " + CaseFile() + " out.txt");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / stale));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / live));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / other));
 }
 
 }  // namespace

@@ -319,6 +319,8 @@ TEST_F(CardDeckReaderTest, FaultsNameTheirLine) {
              d.cards.push_back(CardLine("A  NORTH").At(14, kLoad));
          },
          "line 5: a second area card"},
+        {"a zero byte in a bus name", [](Deck& d) { d.cards[1] = CardLine(d.cards[1]).At(8, std::string(1, '\0')); },
+         "line 2: the line holds a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -344,6 +346,20 @@ TEST_F(CardDeckReaderTest, FaultsNameTheirLine) {
         EXPECT_FALSE(Read(text));
         EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos);
     }
+}
+
+// A line card given twice is read as a second parallel line, and said; one
+// of another circuit is a parallel line without a word.
+TEST_F(CardDeckReaderTest, ALineGivenTwiceIsTold) {
+    Deck deck;
+    deck.cards.push_back(Card("L  ", kLoad).At(20, kSlack).At(32, "1").At(45, " 10000"));
+    deck.cards.push_back(Card("L  ", kSlack).At(20, kLoad).At(32, "2").At(45, " 10000"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Read(deck.Text()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Card deck, line 4: a second branch between LOAD    100. and SLACK   100. with circuit \"1\"; both are "
+              "read, as parallel branches\n");
+    EXPECT_EQ(Model().branches.size(), 3u);
 }
 
 // "FIM" ends a deck as "END" does.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <variant>
@@ -186,6 +187,51 @@ TEST(CardFields, RandomFieldsReadAsTheirWorkText) {
             std::replace_if(line.begin(), line.end(), [](char c) { return c < ' ' || c == 'x' || c == 'E'; }, ' ');
         ExpectFieldsAsReference(line, column(random), width(random), places(random));
         if (HasFailure()) break;
+    }
+}
+
+// Whether the rule reads a field whole: blanks, or digits with blanks among
+// them, one sign before them and one point. Anything else is told by the
+// readers, which take a real with an exponent as the number it writes.
+TEST(CardFields, FieldsTellWhetherTheRuleReadsThemWhole) {
+    struct Case {
+        const char* field;
+        bool real;  // whole as a real field
+        bool integer;  // whole as an integer field
+    };
+    const Case cases[] = {
+        {"     ", true, true},  {"  150", true, true},  {"1.5  ", true, false}, {"-  2 ", true, true},
+        {" +1 2", true, true},  {"  .5 ", true, false}, {" 1,5 ", false, false}, {"1-2  ", false, false},
+        {"1.2.3", false, false}, {"--7  ", false, false}, {"-    ", true, true}, {"    -", false, false},
+        {"  .  ", true, false}, {" nan ", false, false}, {"1E5  ", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const FieldLine line(c.field);
+        const FieldReading<double> real = ReadRealField(line, 1, 5, 2);
+        EXPECT_EQ(real.whole, c.real);
+        EXPECT_EQ(real.value, GetRealField(line, 1, 5, 2));
+        const FieldReading<int> integer = ReadIntField(line, 1, 5);
+        EXPECT_EQ(integer.whole, c.integer);
+        EXPECT_EQ(integer.value, GetIntField(line, 1, 5));
+    }
+    // A field after the line's end is blank; one cut by a zero byte is not.
+    EXPECT_TRUE(ReadRealField(FieldLine("12"), 4, 3, 0).whole);
+    EXPECT_FALSE(ReadRealField(FieldLine(std::string_view("1\0" "5", 3)), 1, 3, 0).whole);
+
+    struct Exponent {
+        const char* field;
+        std::optional<double> value;
+    };
+    const Exponent exponents[] = {
+        {" 5.403E-2 ", 0.05403}, {"  7.6E+00", 7.6}, {"-7.6e0", -7.6}, {"+.5e1", 5.0}, {"5.E1", 50.0},
+        {"1e400", HUGE_VAL}, {"1e-400", 0.0}, {"E5", std::nullopt}, {"1.5 E2", std::nullopt},
+        {"1e", std::nullopt}, {"1e+", std::nullopt}, {"nan", std::nullopt}, {"inf", std::nullopt},
+        {"1.5", std::nullopt}, {"1e5x", std::nullopt}, {"--1e5", std::nullopt}, {"     ", std::nullopt},
+    };
+    for (const Exponent& e : exponents) {
+        SCOPED_TRACE(e.field);
+        EXPECT_EQ(ExponentNumber(e.field), e.value);
     }
 }
 

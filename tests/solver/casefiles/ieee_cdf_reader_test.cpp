@@ -464,4 +464,116 @@ TEST_F(IeeeCdfReaderTest, AFolderIsNotACaseFile) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a readable file"), std::string::npos);
 }
 
+// A number field the card rule cannot read whole is told with its line,
+// columns and text; a real written with an exponent is read as the number
+// it writes, and a value beyond a double's range is never taken.
+TEST_F(IeeeCdfReaderTest, FieldsThatAreNoWholeNumberAreTold) {
+    struct Case {
+        int col;
+        const char* field;
+        double value;  // bus 2's load P (p.u.), or the branch's R
+        const char* warning;
+    };
+    const Case loads[] = {
+        {41, "      nan", 0.0, "line 4, columns 41-49 hold \"      nan\", not a number: read as 0"},
+        {41, "      inf", 0.0, "line 4, columns 41-49 hold \"      inf\", not a number: read as 0"},
+        {41, "  7.6E+00", 0.076, "line 4, columns 41-49 hold \"  7.6E+00\", a number with an exponent: read as 7.6"},
+        {41, "  7,60000", 0.0, "line 4, columns 41-49 hold \"  7,60000\", not a number: read as 0"},
+        {41, "   --7.60", 0.0, "line 4, columns 41-49 hold \"   --7.60\", not a number: read as 0"},
+    };
+    for (const Case& c : loads) {
+        SCOPED_TRACE(c.field);
+        CaseText text = TwoBuses();
+        text.buses[1] = CardLine(text.buses[1]).At(c.col, c.field);
+        Fresh();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Read(text.Text()));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "IEEE case file " + (folder_ / "case.cdf").string() + ", " + c.warning + "\n");
+        EXPECT_DOUBLE_EQ(Bus(2).loadP, c.value);
+    }
+    // The branch's R: an exponent number keeps its blanks from being zeros.
+    const Case resistances[] = {
+        {20, "      nan0", 0.0, "line 7, columns 20-29 hold \"      nan0\", not a number: read as 0"},
+        {20, " 1e400    ", 0.0, "line 7, columns 20-29 hold \" 1e400    \", not a finite number: read as 0"},
+        {20, " 5.403E-2 ", 0.05403,
+         "line 7, columns 20-29 hold \" 5.403E-2 \", a number with an exponent: read as 0.05403"},
+    };
+    for (const Case& c : resistances) {
+        SCOPED_TRACE(c.field);
+        CaseText text = TwoBuses();
+        text.branches[0] = CardLine(text.branches[0]).At(c.col, c.field).At(30, "  0.500000");
+        Fresh();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(Read(text.Text()));
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.warning), std::string::npos) << err;
+        const double x = 0.5;
+        EXPECT_NEAR(Branch(0).g, c.value / (c.value * c.value + x * x), 1e-12);
+    }
+}
+
+// In a two-line record a field of the second line is told by that line's
+// own number and columns; a field read twice is told once.
+TEST_F(IeeeCdfReaderTest, FieldsOfASecondCardLineAreToldByTheirOwnColumns) {
+    CaseText c = TwoBuses();
+    c.buses[1] = CardLine(c.buses[1]).At(107, "  0.2x00");
+    auto split = [](const std::string& record) { return record.substr(0, 75) + "\n" + record.substr(75) + "\n"; };
+    std::string text = "CARD\n" + c.title + "\nBUS DATA FOLLOWS\n" + split(c.buses[0]) + split(c.buses[1]) +
+                       "-999\nBRANCH DATA FOLLOWS\n" + c.branches[0] + "\n-999\nEND OF DATA\n";
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Read(text));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(", line 7, columns 32-39 hold \"  0.2x00\", not a number"),
+              std::string::npos);
+}
+
+// The DC and FACTS cards within the file tell their fields alike.
+TEST_F(IeeeCdfReaderTest, FieldsOfDeviceCardsAreToldAlike) {
+    std::string text = FileText(TestDataPath("hvdc_link.cdf"));
+    const std::string line = "LD REC1    INV1               5.00 50.00";
+    const std::size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, line.size(), "LD REC1    INV1             5.0E+0 5O.00");
+    testing::internal::CaptureStderr();
+    Read(text);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(", line 24, columns 29-34 hold \"5.0E+0\", a number with an exponent: read as 5"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find(", line 24, columns 35-40 hold \" 5O.00\", not a number: read as 0"), std::string::npos) << err;
+}
+
+// A zero byte would turn every field after it to 0 or blanks: the file is
+// refused with the line.
+TEST_F(IeeeCdfReaderTest, AZeroByteRefusesTheFile) {
+    CaseText c = TwoBuses();
+    c.buses[1] = CardLine(c.buses[1]).At(6, std::string("B\0s 2", 5));
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Read(c.Text()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 4: the line holds a NUL byte"), std::string::npos);
+}
+
+// A branch given twice is still read (parallel circuits may be meant), but
+// said; the public cases, whose parallel branches have circuits of their
+// own, read without a word.
+TEST_F(IeeeCdfReaderTest, ABranchGivenTwiceIsTold) {
+    CaseText c = TwoBuses();
+    c.branches.push_back(BranchCard(2, 1, 0).At(30, "  0.500000"));
+    c.branches.push_back(BranchCard(1, 2, 0).At(17, "2").At(30, "  0.500000"));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Read(c.Text()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "IEEE case file " + (folder_ / "case.cdf").string() +
+                  ", line 8: a second branch between buses 2 and 1 with circuit \"1\"; both are read, as parallel "
+                  "branches\n");
+    EXPECT_EQ(Model().branches.size(), 3u);
+    for (const char* file : {"case14.cdf", "case118.cdf", "case_ACTIVSg2000.cdf"}) {
+        SCOPED_TRACE(file);
+        Fresh();
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(ReadFile(TestDataPath(file)));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 }  // namespace

@@ -129,6 +129,24 @@ TEST_F(LoadCharacteristics, BadFilesEndTheRun) {
     }
 }
 
+// A value the card rule cannot read whole is told with its line and
+// columns, an exponent number read as written; a zero byte ends the run.
+TEST_F(LoadCharacteristics, FieldsThatAreNoWholeNumberAreTold) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(" NLBS\n   12   5x  100   1.5E+00   2.00000\nEDATA\n"), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("loads.txt, line 2, columns 6-10 hold \"   5x\", not a number: read as 0"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("loads.txt, line 2, columns 16-25 hold \"   1.5E+00\", a number with an exponent: read as 1.5"),
+              std::string::npos)
+        << err;
+    ExpectModel(Bus(12).loadModelP, {0.0, 1.0, 1.5});
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read(std::string(" NLBS\n   12   50  100   1.50000\0  2.00000\nEDATA\n", 48)), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2: the line holds a NUL byte"), std::string::npos);
+}
+
 // Without a file, or with rows that name no bus, the loads stay constant power.
 TEST(LoadCharacteristicsRun, OptionDSettlesTheLoadModel) {
     ScratchFolder folder("load_characteristics_run");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "card_fields.h"
+
+class Solver;
+
+// The number fields of a case file's records as its reader takes them.
+// A field that the card rule cannot read whole is told once through the
+// solver's warnings, with the file, the line, the columns and the field's
+// text, so that a damaged or foreign file does not solve as another network
+// without a word. A real written with an exponent is read as the number it
+// writes; anything else keeps the rule's value (0 for a field that is no
+// number at all), and a value beyond a double's range is never taken.
+class WarnedFields {
+public:
+    // `file` names the file in the warnings ("IEEE case file ieee14.cdf").
+    WarnedFields(Solver& solver, std::string file) : solver_(solver), file_(std::move(file)) {}
+
+    // The record whose fields follow: it starts on line `lineNumber`; a
+    // record joined from two lines goes on at column `joinColumn` with line
+    // `secondLine` (0: the record is one line).
+    void SetRecord(const FieldLine& record, int lineNumber, int secondLine = 0, int joinColumn = 0);
+
+    // A whole field costs no more than the plain reading: every record of
+    // a large case passes here.
+    double Real(int col, int len, int decimals) {
+        const FieldReading<double> reading = ReadRealField(record_, col, len, decimals);
+        return reading.whole ? reading.value : RealNotWhole(col, len, reading.value);
+    }
+    int Int(int col, int len) {
+        const FieldReading<int> reading = ReadIntField(record_, col, len);
+        return reading.whole ? reading.value : IntNotWhole(col, len, reading.value);
+    }
+
+private:
+    double RealNotWhole(int col, int len, double ruleValue);
+    int IntNotWhole(int col, int len, int ruleValue);
+    void Tell(int col, int len, const std::string& reading);
+
+    Solver& solver_;
+    std::string file_;
+    FieldLine record_{std::string_view()};
+    int lineNumber_ = 0;
+    int secondLine_ = 0;
+    int joinColumn_ = 0;
+    std::vector<int> told_;  // first columns of the record's fields told already
+};

@@ -1,0 +1,123 @@
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "solver.h"
+
+// The files a file run reads and writes, by what names them. An output that
+// is an input (or another output) would replace the file the run reads, or
+// the first output with the second: the run is refused before anything is
+// written.
+
+namespace {
+
+struct FileRole {
+    char letter;  // 0: a file argument
+    const char* what;
+};
+
+constexpr FileRole kInputs[] = {
+    {0, "the case file"},
+    {'6', "the operating-point file of option 6"},
+    {'K', "the direction file of option K"},
+    {'V', "the start file of option V"},
+    {'3', "the generator file of option 3"},
+    {'D', "the load characteristics file of option D"},
+};
+
+constexpr FileRole kOutputs[] = {
+    {0, "the listing"},
+    {'w', "the case file of option w"},
+    {'W', "the case file of option W"},
+    {'H', "the table of option H"},
+    {'c', "the table of option c"},
+    {'y', "the vector file of option y"},
+    {'C', "the vector file of option C"},
+    {'l', "the message file of option l"},
+};
+
+struct NamedFile {
+    const char* what;
+    std::string name;
+    // The file's path with every link resolved (for a file still to be
+    // made: its folder's, and its own name).
+    std::string resolved;
+    bool exists = false;
+    struct stat status {};
+};
+
+std::string ResolvedPath(const std::string& name) {
+    if (char* resolved = ::realpath(name.c_str(), nullptr)) {
+        std::string path(resolved);
+        std::free(resolved);
+        return path;
+    }
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
+    const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
+        std::string path(resolved);
+        std::free(resolved);
+        return path + (path.ends_with('/') ? "" : "/") + own;
+    }
+    return name;
+}
+
+NamedFile Named(const char* what, std::string name) {
+    NamedFile file{what, std::move(name), {}, false, {}};
+    file.resolved = ResolvedPath(file.name);
+    file.exists = ::stat(file.name.c_str(), &file.status) == 0;
+    return file;
+}
+
+// A device or a pipe (the null device, the standard streams) may be read
+// and written by any number of the run's files.
+bool IsSpecial(const NamedFile& file) {
+    return file.exists && !S_ISREG(file.status.st_mode);
+}
+
+bool SameFile(const NamedFile& a, const NamedFile& b) {
+    if (IsSpecial(a) || IsSpecial(b)) return false;
+    if (a.exists && b.exists && a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino) return true;
+    return a.resolved == b.resolved;
+}
+
+}  // namespace
+
+void Solver::RefuseOutputsOverInputs() const {
+    auto collect = [this](std::span<const FileRole> roles, int argument, std::vector<NamedFile>& files) {
+        for (const FileRole& role : roles) {
+            if (role.letter == 0) {
+                if (std::optional<std::string> name = FileArgument(argument); name && !name->empty())
+                    files.push_back(Named(role.what, *name));
+            } else if (const char* value = OptionValue(role.letter); !IsEmptyValue(value)) {
+                files.push_back(Named(role.what, value));
+            }
+        }
+    };
+    std::vector<NamedFile> inputs;
+    std::vector<NamedFile> outputs;
+    collect(kInputs, 1, inputs);
+    // Without a listing the second file argument names nothing written.
+    collect(HasOption('s') ? std::span<const FileRole>(kOutputs).subspan(1) : std::span<const FileRole>(kOutputs), 2,
+            outputs);
+
+    auto refuse = [this](const NamedFile& output, const NamedFile& other) {
+        std::string text = std::string(output.what) + " " + output.name + " is the same file as " + other.what + " " +
+                           other.name + ": nothing is written";
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        std::fprintf(diagnostics_, "%s\n", text.c_str());
+        Abort(1);
+    };
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (const NamedFile& input : inputs)
+            if (SameFile(outputs[i], input)) refuse(outputs[i], input);
+        for (std::size_t j = 0; j < i; ++j)
+            if (SameFile(outputs[i], outputs[j])) refuse(outputs[i], outputs[j]);
+    }
+}
