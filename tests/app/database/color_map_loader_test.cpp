@@ -12,6 +12,7 @@
 #include "color_map.h"
 #include "fresh_results_database.h"
 #include "garbled_database.h"
+#include "large_color_map_columns.h"
 #include "peak_memory.h"
 #include "recording_message_sink.h"
 #include "recording_prompt.h"
@@ -174,16 +175,10 @@ TEST_F(LoadColorMapsOnResults, LargeColumnsBesideTheMapsAreNotRead) {
     };
     const Case cases[] = {
         {"1,000 rows with a 20 MB virtual column",
-         {"DROP TABLE LoadingColorMap",
-          "CREATE TABLE LoadingColorMap (Percent REAL, RED INT, GREEN INT, BLUE INT, "
-          "junk BLOB GENERATED ALWAYS AS (zeroblob(20000000)) VIRTUAL)",
-          "INSERT INTO LoadingColorMap (Percent, RED, GREEN, BLUE) WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
-          "SELECT x + 1 FROM r WHERE x < 1000) SELECT x, 0, 0, 0 FROM r"},
+         kLoadingMapBesideA20MbVirtualColumn,
          6, 1000},
         {"40 rows of 10 MB stored blobs",
-         {"ALTER TABLE NomVoltageColorMap ADD COLUMN junk BLOB", "DELETE FROM NomVoltageColorMap",
-          "INSERT INTO NomVoltageColorMap (VLimit, RED, GREEN, BLUE, junk) WITH RECURSIVE r(x) AS (SELECT 1 "
-          "UNION ALL SELECT x + 1 FROM r WHERE x < 40) SELECT x, 0, 0, 0, zeroblob(10000000) FROM r"},
+         kNominalMapBeside10MbBlobs,
          40, 4},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "decimal_comma_locale.h"
 #include "dlg_messages.h"
 #include "garbled_database.h"
+#include "large_color_map_columns.h"
 #include "message_list.h"
 #include "message_sink.h"
 #include "peak_memory.h"
@@ -118,16 +119,10 @@ TEST_F(StartUp, HostileDatabasesAreReadWithinBoundsOrRefusedWithTheirReason) {
     const QString path = QDir::toNativeSeparators(DatabasePath());
     const Case cases[] = {
         {"1,000 rows with a 20 MB virtual column",
-         {"DROP TABLE LoadingColorMap",
-          "CREATE TABLE LoadingColorMap (Percent REAL, RED INT, GREEN INT, BLUE INT, "
-          "junk BLOB GENERATED ALWAYS AS (zeroblob(20000000)) VIRTUAL)",
-          "INSERT INTO LoadingColorMap (Percent, RED, GREEN, BLUE) WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL "
-          "SELECT x + 1 FROM r WHERE x < 1000) SELECT x, 0, 0, 0 FROM r"},
+         kLoadingMapBesideA20MbVirtualColumn,
          Damage::None, nullptr, "", true, 6, 1000},
         {"40 rows of 10 MB blobs",
-         {"ALTER TABLE NomVoltageColorMap ADD COLUMN junk BLOB", "DELETE FROM NomVoltageColorMap",
-          "INSERT INTO NomVoltageColorMap (VLimit, RED, GREEN, BLUE, junk) WITH RECURSIVE r(x) AS (SELECT 1 "
-          "UNION ALL SELECT x + 1 FROM r WHERE x < 40) SELECT x, 0, 0, 0, zeroblob(10000000) FROM r"},
+         kNominalMapBeside10MbBlobs,
          Damage::None, nullptr, "", true, 40, 4},
         {"a colour map of 1,000,000 rows",
          {"INSERT INTO LoadingColorMap WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r "
