@@ -810,6 +810,28 @@ TEST(Continuation, ACurveWithoutANoseEndsAtTheMostPoints) {
     EXPECT_LT(runaway->GetPointCount(), 100);
 }
 
+// A lower branch longer than the most points the tracing makes: past the
+// nose as before it, a curve cut off there has not been traced, and the run
+// fails, its table holding the points found.
+TEST(Continuation, TheMostPointsArePastTheNoseAFailureToo) {
+    ScratchFolder folder("continuation_most_points");
+    const std::string table = (folder / "pv.txt").string();
+    const std::string messages = (folder / "messages.txt").string();
+    RunArguments arguments({"-I", TestDataPath("three_bus.cdf"), "-H" + table, "-K" + TestDataPath("three_bus.k"),
+                            "-k0.0002", "-l" + messages});
+    SolverHandle solver;
+    solver->SetTotalsColumns(false, false, true, false);
+    EXPECT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 0);
+    EXPECT_EQ(FileText(messages), "The continuation stops after 10000 points\n");
+
+    const ContinuationTable rows = ReadTable(FileText(table));
+    ASSERT_EQ(static_cast<int>(rows.rows.size()), solver->GetPointCount());
+    const std::vector<double> load = rows.Column(rows.names.size() - 1);
+    const std::size_t nose = IndexOfLargest(load);
+    EXPECT_NEAR(load[nose], load.front() * 2.95, 0.01 * load.front());
+    EXPECT_LT(nose + 100, load.size());
+}
+
 // Slack 1 and generators 2 (30 MW) and 3 (20 MW) feed load bus 4 (60 MW)
 // over lines of R = 0.02, X = 0.1 p.u.; the K file raises bus 4's load by
 // 1 p.u. per unit of lambda and gives the generators 2 and 3 the dispatch
