@@ -41,6 +41,18 @@ protected:
                              prompt_, &messages_);
     }
 
+    // A new results database in place of the test's, garbled if asked, then
+    // changed by `changes`, left open.
+    void RemakeDatabase(const std::vector<const char*>& changes, bool garbled = false) {
+        std::string error;
+        database_.Close();
+        ASSERT_TRUE(std::filesystem::remove(path_));
+        ASSERT_TRUE(CreateResultsDatabase(path_, error)) << error;
+        if (garbled) GarblePagesAfterTheFirst(path_);
+        ASSERT_TRUE(database_.Open()) << database_.GetLastError();
+        for (const char* change : changes) Exec(change);
+    }
+
     // The first line of the only message, which is what the message window shows.
     std::string FirstLineOfTheMessage() const {
         if (messages_.messages.size() != 1) return std::to_string(messages_.messages.size()) + " messages";
@@ -143,13 +155,7 @@ TEST_F(LoadColorMapsOnResults, TableThatCannotBeReadStopsTheTablesAfterItAndSays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLine);
-        std::string error;
-        database_.Close();
-        ASSERT_TRUE(std::filesystem::remove(path_));
-        ASSERT_TRUE(CreateResultsDatabase(path_, error)) << error;
-        if (c.garbled) GarblePagesAfterTheFirst(path_);
-        ASSERT_TRUE(database_.Open()) << database_.GetLastError();
-        for (const char* change : c.changes) Exec(change);
+        RemakeDatabase(c.changes, c.garbled);
         EXPECT_EQ(Load(), c.load);
         ASSERT_EQ(prompt_.boxes.size(), 1u);
         EXPECT_EQ(prompt_.boxes[0].text, c.message);
@@ -174,21 +180,12 @@ TEST_F(LoadColorMapsOnResults, LargeColumnsBesideTheMapsAreNotRead) {
         int nominal, loading;
     };
     const Case cases[] = {
-        {"1,000 rows with a 20 MB virtual column",
-         kLoadingMapBesideA20MbVirtualColumn,
-         6, 1000},
-        {"40 rows of 10 MB stored blobs",
-         kNominalMapBeside10MbBlobs,
-         40, 4},
+        {"1,000 rows with a 20 MB virtual column", kLoadingMapBesideA20MbVirtualColumn, 6, 1000},
+        {"40 rows of 10 MB stored blobs", kNominalMapBeside10MbBlobs, 40, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string error;
-        database_.Close();
-        ASSERT_TRUE(std::filesystem::remove(path_));
-        ASSERT_TRUE(CreateResultsDatabase(path_, error)) << error;
-        ASSERT_TRUE(database_.Open());
-        for (const char* change : c.changes) Exec(change);
+        RemakeDatabase(c.changes);
         database_.Close();
 
         PeakMemoryGrowth memory;
