@@ -405,3 +405,42 @@ TEST(PointOfCollapse, NoStateWithoutAHeldVoltageIsTheNose) {
 }
 
 }  // namespace
+
+namespace {
+
+// Slack 1 at 1.05 p.u. giving at most 70 Mvar, load bus 2 with a reactor of
+// 0.5 p.u. whose draw falls with its voltage. Once the slack is at its
+// limit, solutions with every voltage free go on further up (the reactor
+// takes less as the voltage falls) to a singular point of their own at a
+// total load of 65.23 MW.
+std::string ReactorTwoBusCase(const FileRun& run) {
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0500").At(91, " 70.0000").At(99, "-9999.00"),
+               BusCard(2, 0).At(41, "    50.00").At(50, "    10.00").At(115, "-0.50000")};
+    c.branches = {BranchCard(1, 2, 0).At(20, "  0.050000").At(30, "  0.300000")};
+    const std::string path = run.Path("case.cdf");
+    WriteFileText(path, c.Text());
+    return path;
+}
+
+}  // namespace
+
+// Where every generator, the slack included, is at its reactive limit, the
+// extended solve converges to that singular point from the start, from the
+// climb's points, and the climb itself may go on into those states: none is
+// the nose. The run ends where the slack meets its limit, as plain power
+// flows do.
+TEST(PointOfCollapse, NoSingularPointWithEveryVoltageFreeIsTheNose) {
+    FileRun run("poc_every_voltage_free");
+    const std::string casePath = ReactorTwoBusCase(run);
+    run.WriteDirection("2 0 0 0.5 0.05 0\n");
+    for (const char* start : {"-L0", "-L0.1"}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(run.Run(casePath, {"-C", start, "-l" + run.Path("messages.txt")}), 0);
+        const std::string message = FileText(run.Path("messages.txt"));
+        EXPECT_NE(message.find("The maximum loading is limit-induced"), std::string::npos) << message;
+        EXPECT_NEAR(SaidTotalLoadMw(message), 59.58, 0.02) << message;
+    }
+    EXPECT_EQ(run.Run(casePath, {"-L0.19"}), 1);
+    EXPECT_EQ(run.Run(casePath, {"-L0.2"}), 0);
+}
