@@ -17,6 +17,10 @@ namespace {
 
 // Retries in a row without a control switch before the method gives up.
 constexpr int kRetriesWithoutSwitch = 5;
+// Retries in all: where controls switch back and forth at every retry,
+// each one a full extended solve, the retries end here rather than at the
+// iteration limit (the climb then starts the method again further up).
+constexpr int kMostRetries = 5;
 // Shrinks of the predictor step before it is taken as it is: a quantity
 // already at its limit stays clamped however short the step.
 constexpr int kMostPredictorShrinks = 100;
@@ -278,9 +282,10 @@ int Solver::PocTangent(std::vector<double>& t) {
 
 // After a failed extended solve: switch what has met a limit, seed w
 // again and solve once more. Five retries in a row without a switch, a
-// solve that has used up the iteration limit, or more retries than the
-// iteration limit end the retries with a negative result; the limits then
-// say whether controls were still switching.
+// solve that has used up the iteration limit, or more retries than
+// kMostRetries (or the iteration limit, where that is lower) end the
+// retries with a negative result; the limits then say whether controls
+// were still switching.
 int Solver::RetryExtendedSolve(int result) {
     int retries = 0;
     int attempts = 0;
@@ -289,7 +294,7 @@ int Solver::RetryExtendedSolve(int result) {
     limitsSwitching_ = false;
     while (result < 0) {
         const int count = -result;
-        if (count > iterationLimit_ || ++attempts > iterationLimit_) {
+        if (count > iterationLimit_ || ++attempts > std::min(iterationLimit_, kMostRetries)) {
             limitsSwitching_ = switched;
             return result;
         }

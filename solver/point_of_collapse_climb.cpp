@@ -8,19 +8,21 @@
 // The point of collapse started far below its nose may settle on a
 // singular point that is no nose (at a load parameter below its start, at
 // a negative total load, or the fold of another branch of solutions), or
-// find none. It then climbs the PV curve a few points at a time with the
-// continuation's predictor (along the tangent, the largest change of an
-// unknown |k|) and corrector (Newton's method with the arc-length row),
-// and starts the direct method again from each point reached, until it
-// converges to the nose or the curve turns there.
+// find none. It then climbs the PV curve with the continuation's
+// predictor (along the tangent, the largest change of an unknown |k|) and
+// corrector (Newton's method with the arc-length row), and starts the
+// direct method again where the curve turns, until it converges to the
+// nose or the climb can go no higher.
 
 namespace {
 
-// Continuation points between two starts of the direct method.
+// Continuation points climbed at a time.
 constexpr int kPointsPerClimb = 3;
-// Starts of the direct method before the climb gives up: a direction along
-// which the load never meets a nose would be climbed for ever.
-constexpr int kMostClimbs = 200;
+// Points climbed and starts of the direct method before the climb gives
+// up: a direction along which the load never meets a nose would be
+// climbed for ever.
+constexpr int kMostClimbPoints = 10000;
+constexpr int kMostStarts = 200;
 // Points in a row at which lambda stays within the step tolerance before
 // the climb counts as stalled (a point at a limit stays put once).
 constexpr int kMostStationaryPoints = 4;
@@ -80,23 +82,34 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         SaveCurvePoint(point);
         return true;
     };
-    for (int round = 0; round < kMostClimbs; ++round) {
+    double startedAt = lambda_;
+    int starts = 0;
+    for (int points = 0; points < kMostClimbPoints && starts < kMostStarts; points += kPointsPerClimb) {
         const Climb climbed = ClimbCurve(kPointsPerClimb, climb);
         noteHighest();
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
             if (climbsPastLimit()) continue;
             break;
         }
-        SaveCurvePoint(point);
-        const int result = SolveFromCurvePoint(climb.count, false);
-        // A state with no voltage held is no operating point, let alone
-        // the nose.
-        if (result >= 0 && SomeVoltageHeld() && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
-            DumpNullVector();
-            SayNose();
-            return result;
+        // The direct method starts again where the curve turns: each start,
+        // a full extended solve with its retries, costs many points of the
+        // climb. A start that the climb has not brought up the curve would
+        // only find again what the last one found.
+        if (climbed == Climb::Climbed) continue;
+        if (lambda_ > startedAt) {
+            startedAt = lambda_;
+            ++starts;
+            SaveCurvePoint(point);
+            const int result = SolveFromCurvePoint(climb.count, false);
+            // A state with no voltage held is no operating point, let alone
+            // the nose.
+            if (result >= 0 && SomeVoltageHeld() && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
+                DumpNullVector();
+                SayNose();
+                return result;
+            }
+            RestoreCurvePoint(point);
         }
-        RestoreCurvePoint(point);
         if (climbed == Climb::Turned && !climbsPastLimit()) break;
     }
     DumpNullVector();
