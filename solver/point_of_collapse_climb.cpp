@@ -208,30 +208,36 @@ Solver::Switched Solver::CheckLimitsOnTheCurve() {
     return devices ? Switched::Device : switched ? Switched::Control : Switched::Nothing;
 }
 
-// A plain power flow beyond the point where the climb stopped, from the
-// run's start with its generators settled in passes, as a power flow at
-// that load is solved: first a step of a share of the climb so far, then
-// ever shorter ones. True, with the state solved there, when one
-// converges; else the state is back at the point.
+// A plain power flow beyond the point where the climb stopped, its
+// generators settled in passes as a power flow at that load is solved:
+// first a step of a share of the climb so far, then ever shorter ones.
+// Each starts from the point where the climb stopped, whose modes lie
+// closest to those further up, and where that fails from the run's start,
+// from which the passes find modes that the climb's switching may have
+// missed. True, with the state solved there, when one converges; else the
+// state is back at the point.
 bool Solver::PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb) {
     const double at = lambda_;
     CurvePoint stopped;
     SaveCurvePoint(stopped);
     double step = std::max(kStepPastLimit * (at - start.state.Lambda()), kShortestStepPast);
     CurvePoint probe;
+    const CurvePoint* const starts[] = {&stopped, &start};
     for (int k = 0; k < kPowerFlowsPastLimit; ++k, step *= 0.5) {
-        RestoreCurvePoint(start);
-        lambda_ = at + step;
-        SaveCurvePoint(probe);
-        SetPlainSystem();
-        settling_ = {};
-        const int result = SettleGeneratorLimits(probe, 1, Refresh::EveryIteration, Loads::Models);
-        if (result > 0) {
-            climb.count = result;
-            climb.stationaryPoints = 0;
-            climb.limitSwitched = false;
-            curve_.referenceSign = 0;
-            return true;
+        for (const CurvePoint* from : starts) {
+            RestoreCurvePoint(*from);
+            lambda_ = at + step;
+            SaveCurvePoint(probe);
+            SetPlainSystem();
+            settling_ = {};
+            const int result = SettleGeneratorLimits(probe, 1, Refresh::EveryIteration, Loads::Models);
+            if (result > 0) {
+                climb.count = result;
+                climb.stationaryPoints = 0;
+                climb.limitSwitched = false;
+                curve_.referenceSign = 0;
+                return true;
+            }
         }
     }
     RestoreCurvePoint(stopped);
