@@ -7,10 +7,16 @@
 // "factorisations" with a new pivot choice, "refactorisations"); the
 // continuation traces the curve to just past its nose (option S 0.99,
 // counters "points" and "nose_mw", the largest total load of its table).
-// Both start from the base load.
+// Both start from the base load. Under reactive limits (the "_limits"
+// rows) the point of collapse runs as the driver runs it and its answer
+// is the load parameter its closing message names, a nose or the
+// limit-induced maximum ("lambda"); the continuation beside it traces the
+// whole curve with option H (counter "lambda", its largest load
+// parameter), the work the point of collapse is weighed against.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "case_file_run.h"
@@ -88,10 +94,52 @@ void BM_ContinuationToNose(benchmark::State& state, const char* caseName) {
     state.counters["nose_mw"] = LargestTableLoadMw(table);
 }
 
+// The load parameter that the last "(load parameter x)" of the text names.
+double SaidLoadParameter(const std::string& text) {
+    const std::string lead = "(load parameter ";
+    const std::size_t at = text.rfind(lead);
+    if (at == std::string::npos) return 0.0;
+    return std::strtod(text.c_str() + at + lead.size(), nullptr);
+}
+
+void BM_PointOfCollapseUnderLimits(benchmark::State& state, const char* caseName) {
+    ScratchFolder folder("poc_bench_limits");
+    const Study study = PrepareStudy(folder, caseName);
+    const std::string messages = (folder / "messages.txt").string();
+    RunArguments arguments({"-I", study.casePath, "-K" + study.direction, "-C", "-l" + messages});
+    for (auto _ : state) {
+        Solver* solver = static_cast<Solver*>(createPSSolver());
+        solver->SetTotalsColumns(false, false, true, false);
+        solver->Main(arguments.Count(), arguments.Items(), 0);
+        solver->Release();
+    }
+    state.counters["lambda"] = SaidLoadParameter(FileText(messages));
+}
+
+void BM_ContinuationUnderLimits(benchmark::State& state, const char* caseName) {
+    ScratchFolder folder("poc_bench_limits_continuation");
+    const Study study = PrepareStudy(folder, caseName);
+    const std::string table = (folder / "pv.txt").string();
+    RunArguments arguments({"-I", study.casePath, "-K" + study.direction, "-H" + table, "-S1"});
+    for (auto _ : state) {
+        Solver* solver = static_cast<Solver*>(createPSSolver());
+        solver->SetTotalsColumns(false, false, true, false);
+        if (solver->Main(arguments.Count(), arguments.Items(), 0) != 1) state.SkipWithError("the study failed");
+        solver->Release();
+    }
+    state.counters["lambda"] = LargestTableLoadMw(table) / study.baseMw - 1.0;
+}
+
 BENCHMARK_CAPTURE(BM_PointOfCollapse, case118, "case118")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ContinuationToNose, case118, "case118")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PointOfCollapse, ACTIVSg2000, "case_ACTIVSg2000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ContinuationToNose, ACTIVSg2000, "case_ACTIVSg2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PointOfCollapseUnderLimits, ACTIVSg10k_limits, "case_ACTIVSg10k")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ContinuationUnderLimits, ACTIVSg10k_limits, "case_ACTIVSg10k")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
