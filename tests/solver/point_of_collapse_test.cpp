@@ -444,3 +444,18 @@ TEST(PointOfCollapse, NoSingularPointWithEveryVoltageFreeIsTheNose) {
     EXPECT_EQ(run.Run(casePath, {"-L0.19"}), 1);
     EXPECT_EQ(run.Run(casePath, {"-L0.2"}), 0);
 }
+
+// Under reactive limits the nose does not move with the start: case118
+// from the base load and from 0.3 and 0.6 of its nose.
+TEST(PointOfCollapse, TheNoseUnderLimitsDoesNotMoveWithTheStart) {
+    const std::string casePath = TestDataPath("case118.cdf");
+    FileRun run("poc_starts");
+    run.WriteDirection(ProportionalDirection(casePath));
+    ASSERT_EQ(run.Run(casePath, {"-C"}), 1);
+    const double nose = run->LoadParameter();
+    for (const double share : {0.3, 0.6}) {
+        SCOPED_TRACE(share);
+        ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", share * nose)}), 1);
+        EXPECT_NEAR(run->LoadParameter(), nose, 1e-4 * nose);
+    }
+}
