@@ -20,7 +20,7 @@ constexpr int kRetriesWithoutSwitch = 5;
 // Retries in all: where controls switch back and forth at every retry,
 // each one a full extended solve, the retries end here rather than at the
 // iteration limit (the climb then starts the method again further up).
-constexpr int kMostRetries = 5;
+constexpr int kMostRetries = 10;
 // Shrinks of the predictor step before it is taken as it is: a quantity
 // already at its limit stays clamped however short the step.
 constexpr int kMostPredictorShrinks = 100;
