@@ -354,4 +354,42 @@ TEST_F(Ieee14Studies, TransferCapabilityOpensOnAPairItsOkAccepts) {
     EXPECT_EQ(dialog.Choice().sourceName, "Bus 10");
 }
 
+// A bus with nothing connected, first in the lists, is no default: the
+// study leaves it out of the network it solves. Chosen all the same, the
+// study fails and its results say why, with no figure of a transfer.
+TEST_F(Ieee14Studies, TransferCapabilityPassesOverAnUnconnectedBusAndSaysWhyItFailsOnOne) {
+    OpenSample();
+    AddUnconnectedBus("AAA");
+    view->SetDialogs(&app->NetworkDialogs());
+    prompts.dialogScripts.push_back([&](QDialog& dialog) {
+        auto& source = *FindControl<QComboBox>(dialog, CDlgTransferCapability::kSourceId);
+        auto& destination = *FindControl<QComboBox>(dialog, CDlgTransferCapability::kDestinationId);
+        EXPECT_EQ(source.itemText(0), "AAA");
+        EXPECT_EQ(source.currentText(), "Bus 10");
+        EXPECT_EQ(destination.currentText(), "Bus 11");
+        // Opening the dialog tells the message window nothing.
+        EXPECT_TRUE(sink.messages.empty());
+        source.setCurrentIndex(0);
+        dialog.accept();
+    });
+    std::vector<QString> shown;
+    QString note;
+    prompts.dialogScripts.push_back([&](QDialog& dialog) {
+        for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) shown.push_back(field->text());
+        for (QLabel* label : dialog.findChildren<QLabel*>()) shown.push_back(label->text());
+        if (auto* label = FindControl<QLabel>(dialog, CDlgTransferCapabilityResults::kNotSolvedId)) note = label->text();
+        dialog.reject();
+    });
+    Run(Command::TransferCapability);
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().text, "Available transfer capability problem was not solved!");
+    EXPECT_EQ(note, "Available transfer capability problem was not solved!\n"
+                    "Bus 'AAA', the source of the transfer, is not in the solved network!");
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.contains("0.00")) << text.toStdString();
+        EXPECT_NE(text, "MW");
+        EXPECT_NE(text, "%");
+    }
+}
+
 }  // namespace
