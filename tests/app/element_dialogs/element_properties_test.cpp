@@ -113,6 +113,15 @@ bool RunElementProperties(IElement& element, PromptService& prompts) {
 
 void PressOk(QDialog& dialog) { dialog.accept(); }
 
+// A new regulating transformer has taps of 0, which its dialog refuses:
+// taps and limits its OK takes.
+void GiveTaps(IElement& transformer) {
+    double* values = transformer.GetValues();
+    values[BranchData::kFromTapKv] = values[BranchData::kToTapKv] = 110.0;
+    values[BranchData::kLowerLimit] = 99.0;
+    values[BranchData::kUpperLimit] = 121.0;
+}
+
 TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
     DocumentModel model;
     FillWithEveryKind(*model);
@@ -122,13 +131,8 @@ TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
         dynamic_cast<VariableBank&>(*element).Steps() = {{2, sign * 1.5}, {3, sign * (0.1 + 0.2)}};
         element->UpdateResultLabel(nullptr);
     }
-    // A new regulating transformer has taps of 0, which its dialog refuses.
     for (const auto& [key, element] : model->List(PowerSystem::kLines).Entries()) {
-        if (element->GetElementType() != ElementType::RegulatedTransformer) continue;
-        double* values = element->GetValues();
-        values[BranchData::kFromTapKv] = values[BranchData::kToTapKv] = 110.0;
-        values[BranchData::kLowerLimit] = 99.0;
-        values[BranchData::kUpperLimit] = 121.0;
+        if (element->GetElementType() == ElementType::RegulatedTransformer) GiveTaps(*element);
     }
     ScriptedPromptService prompts;
     std::set<int> opened;
@@ -333,12 +337,7 @@ TEST(ElementProperties, AValueTypedRefusedAndPutBackIsNotStored) {
         FillWithEveryKind(*model);
         IElement* element = FirstOfType(*model, c.classType);
         ASSERT_NE(element, nullptr);
-        if (c.classType == ElementType::RegulatedTransformer) {
-            double* values = element->GetValues();
-            values[BranchData::kFromTapKv] = values[BranchData::kToTapKv] = 110.0;
-            values[BranchData::kLowerLimit] = 99.0;
-            values[BranchData::kUpperLimit] = 121.0;
-        }
+        if (c.classType == ElementType::RegulatedTransformer) GiveTaps(*element);
         Snapshot expected = Take(*element);
         if (IsBusType(c.classType)) expected.values[1] = expected.values[3];
         if (c.kept.first >= 0) expected.values[static_cast<std::size_t>(c.kept.first)] = c.kept.second;
