@@ -209,7 +209,10 @@ public:
     // solved, 0 not.
     virtual int RunSolver(const char* inFile, const char* outFile, ILineWriter* writer) = 0;
     // Continuation (PV curve) into the table file, or to a maximum total
-    // load (MW) whose state the diagram then shows. 0 when it failed.
+    // load (MW) whose state (the first point traced at or above it) the
+    // diagram then shows. 0 when it failed, and also, with nothing applied
+    // and the largest load traced said at level 3, when the curve turned
+    // below that load.
     virtual int RunContinuation(const char* file, bool toMaxLoad, double maxLoadMw) = 0;
     // Rebuilds the bus groups when the topology changed since the last
     // build; InvalidateBusGroups marks it changed (every edit of topology or

@@ -385,6 +385,10 @@ private:
     // After the solver answered a failure: its reason, as it gave it, goes to
     // the message window at level 3 (the caller's own line follows).
     void ReportSolverFailure();
+    // A continuation to a maximum load that its curve never reached: the
+    // load asked for and, from the table when there is one, the largest
+    // load traced go to the message window at level 3.
+    void ReportLoadNotReached(double maxLoadMw, const char* table) const;
     // The host road of RunSolver.
     int SolveThroughRecords(const char* outFile, ILineWriter* writer);
     // The solver of a sensitivity or transfer study: the bus groups built

@@ -2,11 +2,15 @@
 // continuation run, and the results read back into the elements.
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "bus.h"
+#include "continuation_load.h"
 #include "element_key.h"
 #include "element_type.h"
+#include "format_text.h"
 #include "load.h"
 #include "power_system.h"
 #include "prompt.h"
@@ -36,6 +40,21 @@ constexpr int kPFrom = 19;
 // The generator kinds whose element takes a bus's solved generation, in the
 // order they are looked for.
 constexpr int kGenerationCategories[] = {Category::Generator, Category::SyncCompensator, Category::VarCompensator};
+
+// The solver's stop test and the sum of its records add the same loads in
+// another order: a load that stopped the tracing may come back a rounding
+// below the maximum.
+constexpr double kLoadMatch = 1e-9;
+
+// The total active load of the solver's last point, MW.
+double TotalLoadMw(IRecordCursor* results) {
+    double total = 0.0;
+    if (!results) return total;
+    results->SetTable(IRecordCursor::BusTable, 0);
+    results->MoveFirst();
+    for (BusRecord bus; results->Next(bus);) total += bus.loadP;
+    return total;
+}
 
 }  // namespace
 
@@ -103,8 +122,28 @@ int PowerSystem::RunContinuation(const char* file, bool toMaxLoad, double maxLoa
         return 0;
     }
     if (!toMaxLoad) return solver_->GetPointCount() < 2 ? 0 : 1;
-    ApplyResults(solver_->GetResultCursor());
+    IRecordCursor* results = solver_->GetResultCursor();
+    // The tracing stops at the first point at or above the load asked for.
+    // A curve whose nose lies below that load turns there and ends on its
+    // lower branch: a state that answers no load asked for, which neither
+    // the diagram nor the elements are given.
+    const double reached = TotalLoadMw(results);
+    if (maxLoadMw > 0.0 && !(reached >= maxLoadMw * (1.0 - kLoadMatch))) {
+        ReportLoadNotReached(maxLoadMw, file);
+        return 0;
+    }
+    ApplyResults(results);
     return 1;
+}
+
+void PowerSystem::ReportLoadNotReached(double maxLoadMw, const char* table) const {
+    if (!sink_) return;
+    const std::optional<double> nose = LargestTotalLoad(table);
+    const std::string text =
+        nose ? FormatText("The total load of %.3f MW was not reached: the largest load on the curve is %.3f MW!",
+                          maxLoadMw, *nose * GetMvaBase())
+             : FormatText("The total load of %.3f MW was not reached!", maxLoadMw);
+    sink_->AddMessage(IMessageSink::Failure, text.c_str());
 }
 
 void PowerSystem::ApplyResults(IRecordCursor* results) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "element_key.h"
 #include "message_sink.h"
@@ -89,6 +90,23 @@ Refusal SolveAcceptedToPlainTolerance(ISolver& solver, TransferCapabilityResult&
     return refusal;
 }
 
+// Why the solver does not know a bus of the transfer: it left the bus out
+// of the network it solved (a bus with nothing connected, for one), which
+// the base case's rows show.
+std::string NotInSolvedNetwork(const PowerSystem& model, const TransferCapabilityResult& result,
+                               const TransferCapabilityRequest& request) {
+    const std::vector<TransferCapabilityResult::BusRow>& solved = result.Buses(0);
+    auto isSolved = [&solved](int key) {
+        return std::any_of(solved.begin(), solved.end(), [key](const auto& row) { return row.key == key; });
+    };
+    const bool source = !isSolved(request.sourceKey);
+    const int key = source ? request.sourceKey : request.destinationKey;
+    const char* role = source ? "source" : "destination";
+    const std::string name = model.GetStudyName(key, "");
+    if (name.empty()) return FormatText("The %s bus of the transfer is not in the solved network!", role);
+    return FormatText("Bus '%s', the %s of the transfer, is not in the solved network!", name.c_str(), role);
+}
+
 }  // namespace
 
 TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabilityRequest& request) {
@@ -122,7 +140,10 @@ TransferCapabilityResult* PowerSystem::TransferCapability(const TransferCapabili
 
     solver_->SetIterationLimit(50);
     solver_->SetTolerance(1e-3);
-    if (solver_->SelectTransferBuses(request.sourceKey, request.destinationKey) == 0) return nullptr;
+    if (solver_->SelectTransferBuses(request.sourceKey, request.destinationKey) == 0) {
+        ReportFailure(sink_, NotInSolvedNetwork(*this, *result, request));
+        return nullptr;
+    }
 
     const double maximum = request.maximumTransferMw;
     const bool limited = maximum > 0.0;

@@ -76,6 +76,7 @@ void DialogBase::SetUp() {
         break;
     }
     for (const QLineEdit* field : findChildren<QLineEdit*>()) shownTexts_[field] = field->text();
+    opened_ = true;
 }
 
 int DialogBase::DoModal() {
@@ -120,10 +121,19 @@ bool DialogBase::FieldChanged(const QLineEdit& field) const {
 
 void DialogBase::ExactNumber(DataExchange& exchange, QLineEdit& field, double& value,
                              std::optional<FieldRange<double>> range, RangeCheck check) {
-    if (!exchange.Saving() || FieldChanged(field)) return exchange.Number(field, value, range);
-    if (check == RangeCheck::WhenTyped) return;
-    double shown = value;  // checked as shown, kept as it was
-    exchange.Number(field, shown, range);
+    if (!exchange.Saving()) {
+        if (!opened_) openingValues_[&field] = value;
+        return exchange.Number(field, value, range);
+    }
+    if (FieldChanged(field)) return exchange.Number(field, value, range);
+    if (exchange.Refused()) return;
+    // A refused OK may have read a typed value into the member; a field put
+    // back to the text it opened with stands for the value it opened with.
+    const auto opening = openingValues_.find(&field);
+    const double shown = opening != openingValues_.end() ? opening->second : value;
+    double checked = shown;
+    if (check == RangeCheck::Always) exchange.Number(field, checked, range);
+    if (!exchange.Refused()) value = shown;
 }
 
 bool DialogBase::UpdateData(bool save) {

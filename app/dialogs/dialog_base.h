@@ -73,9 +73,10 @@ protected:
     // When a range applies to a number field.
     enum class RangeCheck { Always, WhenTyped };
     // A number field whose member holds the exact value; the field shows
-    // it to 15 digits. Saving, a field left as it was shown keeps the
-    // member exactly (so an OK without changes rounds nothing) and, with
-    // WhenTyped, is not range-checked either.
+    // it to 15 digits. Saving, a field that shows the text it opened with
+    // gives the member the exact value it opened with (so an OK without
+    // changes rounds nothing, and a value typed, refused and put back is
+    // not kept) and, with WhenTyped, is not range-checked either.
     void ExactNumber(DataExchange& exchange, QLineEdit& field, double& value,
                      std::optional<FieldRange<double>> range = std::nullopt, RangeCheck check = RangeCheck::Always);
 
@@ -84,4 +85,8 @@ private:
     bool setUp_ = false;
     QWidget* refusedField_ = nullptr;
     std::map<const QLineEdit*, QString> shownTexts_;
+    // The exact values the number fields opened with, taken as set-up
+    // loads them.
+    std::map<const QLineEdit*, double> openingValues_;
+    bool opened_ = false;
 };

@@ -78,13 +78,17 @@ struct TransferCapabilityChoice {
     bool lineLoadChart = false;
 };
 
-// The five texts of the transfer-capability results, as shown.
+// The five texts of the transfer-capability results, as shown, and for a
+// study that was not solved the failures the message window was told, in
+// order (none when it was told no reason).
 struct TransferCapabilityTexts {
     std::string source;
     std::string destination;
     std::string transfer;
     std::string line;
     std::string loadFactor;
+    bool solved = true;
+    std::vector<std::string> failures = {};
 };
 
 enum class SensitivityMode : int { Buses = 1, Branches = 2 };

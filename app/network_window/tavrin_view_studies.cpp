@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "command_ids.h"
 #include "database_failure_report.h"
@@ -18,6 +20,7 @@
 #include "prompt_service.h"
 #include "report_interface.h"
 #include "results_cases.h"
+#include "scope_exit.h"
 #include "study_file.h"
 #include "tavrin_app.h"
 #include "tavrin_doc.h"
@@ -47,6 +50,28 @@ std::string EndName(const IElement& element, int end) {
     const std::string* name = element.GetEndName(end);
     return name != nullptr ? *name : std::string();
 }
+
+// The model's message sink while a study runs: every message goes on to the
+// message window (when there is one), and the failures' texts are kept to
+// say why a study was not solved.
+class FailureKeepingSink final : public IMessageSink {
+public:
+    explicit FailureKeepingSink(IMessageSink* next) : next_(next) {}
+
+    void AddMessage(int level, const char* text) override {
+        if (level == Failure && text != nullptr) failures.emplace_back(text);
+        if (next_ != nullptr) next_->AddMessage(level, text);
+    }
+    void SetEnabled(int enabled) override {
+        if (next_ != nullptr) next_->SetEnabled(enabled);
+    }
+    int IsEnabled() override { return next_ != nullptr ? next_->IsEnabled() : 0; }
+
+    std::vector<std::string> failures;
+
+private:
+    IMessageSink* next_;
+};
 
 struct ReleaseResult {
     void operator()(TransferCapabilityResult* result) const { result->Release(); }
@@ -167,6 +192,7 @@ void CTavrinView::OnTransferCapability() {
     }
 
     HeldResult result;
+    FailureKeepingSink failures(model->GetMessageSink());
     {
         WaitCursor wait;
         TransferCapabilityRequest request;
@@ -179,6 +205,9 @@ void CTavrinView::OnTransferCapability() {
         request.qgenFile = PathOrNull(reactive);
         request.loadingFile = PathOrNull(loading);
         Tell(*model, IMessageSink::Information, "Started solving available transfer capability problem");
+        IMessageSink* sink = model->GetMessageSink();
+        model->SetMessageSink(&failures);
+        ScopeExit restoreSink([model, sink] { model->SetMessageSink(sink); });
         result.reset(model->TransferCapability(request));
     }
     if (result) {
@@ -189,9 +218,15 @@ void CTavrinView::OnTransferCapability() {
         Tell(*model, IMessageSink::Failure, "Available transfer capability problem was not solved!");
     }
 
+    // A study not solved moved nothing and found no load factor: it has no
+    // figures to show, only why it failed.
     TransferCapabilityTexts texts{choice->sourceName, choice->destinationName,
-                                  Format("%.3f", result ? result->GetTransferred() : 0.0), {},
-                                  Format("%.2f", result ? result->GetMaximumLoading() : 0.0)};
+                                  result ? Format("%.3f", result->GetTransferred()) : "Not solved", {},
+                                  result ? Format("%.2f", result->GetMaximumLoading()) : std::string()};
+    if (!result) {
+        texts.solved = false;
+        texts.failures = std::move(failures.failures);
+    }
     if (result && result->GetCriticalKey() != 0) {
         if (const IElement* line = model->FindByKey(result->GetCriticalKey())) {
             texts.line = line->GetName() + "(" + EndName(*line, 0) + "-" + EndName(*line, 1) + ")";

@@ -1,6 +1,7 @@
 #include "dlg_transfer_capability.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,9 @@ namespace {
 constexpr FieldRange<double> kStepRange{1.0, 1000.0};      // MW
 // The bus record kind of a slack bus.
 constexpr int kSlackKind = 0;
+// The category byte of a bus group's key: its buses are joined by closed
+// switches, so it takes part in the network.
+constexpr int kBusGroupCategory = 25;
 constexpr FieldRange<double> kStopRange{0.0, 1000000.0};   // MW; the arrows reach 100000 only
 
 // The least width of a number field, in pixels.
@@ -108,7 +112,8 @@ void CDlgTransferCapability::OnInitDialog() {
     stepSpin_->SetBuddy(step_);
     stepSpin_->SetRange(1, 1000);
     ListBuses();
-    SelectFirstAcceptedPair();
+    FindConnectedBuses();
+    SelectDefaultPair();
     UpdateData(false);
     // A number wider than the field's least width in the font in use widens it.
     for (QLineEdit* field : {step_, stop_}) {
@@ -133,19 +138,39 @@ void CDlgTransferCapability::ListBuses() {
     }
 }
 
-void CDlgTransferCapability::SelectFirstAcceptedPair() {
+void CDlgTransferCapability::FindConnectedBuses() {
+    cursor_.SetTable(IRecordCursor::BranchTable, 0);
+    cursor_.MoveFirst();
+    cursor_.SetMode(0);
+    // Bus by bus: the ends keep their own keys, and a branch within a bus
+    // group, which the study leaves out with a warning, is not told of here.
+    cursor_.SetGroupBuses(false);
+    for (BranchRecord record; cursor_.Next(record);) {
+        connectedKeys_.insert(record.fromKey);
+        connectedKeys_.insert(record.toKey);
+    }
+    cursor_.SetGroupBuses(true);
+}
+
+bool CDlgTransferCapability::TakesPart(int key) const {
+    return (key & 0xFF) == kBusGroupCategory || connectedKeys_.contains(key);
+}
+
+void CDlgTransferCapability::SelectDefaultPair() {
     const int count = source_->count();
     if (count == 0) return;
-    auto acceptedFrom = [&](int first) {
-        for (int item = first; item < count; ++item) {
-            if (!slackKeys_.contains(source_->itemData(item).toInt())) return item;
+    // The items OK takes, those of buses that take part in the network
+    // first, each part in the lists' order.
+    std::vector<int> preferred;
+    for (bool takingPart : {true, false}) {
+        for (int item = 0; item < count; ++item) {
+            const int key = source_->itemData(item).toInt();
+            if (!slackKeys_.contains(key) && TakesPart(key) == takingPart) preferred.push_back(item);
         }
-        return -1;
-    };
+    }
     // Without a bus OK takes, the first items stand, for OK to say why.
-    const int source = std::max(acceptedFrom(0), 0);
-    int destination = acceptedFrom(source + 1);
-    if (destination < 0) destination = count == 1 ? 0 : (source == 0 ? 1 : 0);
+    const int source = preferred.empty() ? 0 : preferred[0];
+    const int destination = preferred.size() > 1 ? preferred[1] : count == 1 ? 0 : (source == 0 ? 1 : 0);
     source_->setCurrentIndex(source);
     destination_->setCurrentIndex(destination);
 }

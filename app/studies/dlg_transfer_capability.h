@@ -43,9 +43,16 @@ protected:
 private:
     // Lists every bus record under its name, its key as the item's data.
     void ListBuses();
+    // Keeps the keys of the buses at the ends of the network's branches.
+    void FindConnectedBuses();
+    // A bus group, or a bus at the end of a branch: the study solves it.
+    // Any other bus is left out of the network solved, and no power moves
+    // to or from it.
+    bool TakesPart(int key) const;
     // The source is the first bus in the lists' order that OK takes (not a
-    // slack), the destination the next such bus.
-    void SelectFirstAcceptedPair();
+    // slack) and that takes part in the network, the destination the next
+    // such bus; where there are fewer, buses OK takes fill the pair.
+    void SelectDefaultPair();
     // The stop value and its arrows follow the check.
     void EnableStop();
 
@@ -55,6 +62,7 @@ private:
     // whatever the network needs, so a transfer to or from it moves nothing
     // it schedules.
     std::set<int> slackKeys_;
+    std::set<int> connectedKeys_;
     int stopEnabled_ = 0;
     int voltageChart_ = 0;
     int angleChart_ = 0;

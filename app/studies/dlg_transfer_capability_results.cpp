@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "control_id.h"
@@ -46,7 +47,8 @@ CDlgTransferCapabilityResults::CDlgTransferCapabilityResults(PromptService& prom
         field->setMinimumWidth(std::max(kFieldWidth, FieldWidthToShowWhole(*field)));
         fields->addWidget(new QLabel(row.label), line, 0);
         fields->addWidget(field, line, 1);
-        if (row.unit) {
+        // A study not solved has no figures to give a unit to.
+        if (row.unit && texts.solved) {
             field->setAlignment(Qt::AlignRight);
             fields->addWidget(new QLabel(row.unit), line, 2);
         }
@@ -58,6 +60,15 @@ CDlgTransferCapabilityResults::CDlgTransferCapabilityResults(PromptService& prom
     close_ = buttons.reject;
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    if (!texts.solved) {
+        // What the message window says of it, for the user to see why.
+        QStringList lines{kNotSolved};
+        for (const std::string& failure : texts.failures) lines << FromWindows1250(failure);
+        auto* note = new QLabel(lines.join('\n'));
+        SetControlId(*note, kNotSolvedId);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     layout->addWidget(buttons.box);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -112,6 +113,15 @@ bool RunElementProperties(IElement& element, PromptService& prompts) {
 
 void PressOk(QDialog& dialog) { dialog.accept(); }
 
+// A new regulating transformer has taps of 0, which its dialog refuses:
+// taps and limits its OK takes.
+void GiveTaps(IElement& transformer) {
+    double* values = transformer.GetValues();
+    values[BranchData::kFromTapKv] = values[BranchData::kToTapKv] = 110.0;
+    values[BranchData::kLowerLimit] = 99.0;
+    values[BranchData::kUpperLimit] = 121.0;
+}
+
 TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
     DocumentModel model;
     FillWithEveryKind(*model);
@@ -121,13 +131,8 @@ TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
         dynamic_cast<VariableBank&>(*element).Steps() = {{2, sign * 1.5}, {3, sign * (0.1 + 0.2)}};
         element->UpdateResultLabel(nullptr);
     }
-    // A new regulating transformer has taps of 0, which its dialog refuses.
     for (const auto& [key, element] : model->List(PowerSystem::kLines).Entries()) {
-        if (element->GetElementType() != ElementType::RegulatedTransformer) continue;
-        double* values = element->GetValues();
-        values[BranchData::kFromTapKv] = values[BranchData::kToTapKv] = 110.0;
-        values[BranchData::kLowerLimit] = 99.0;
-        values[BranchData::kUpperLimit] = 121.0;
+        if (element->GetElementType() == ElementType::RegulatedTransformer) GiveTaps(*element);
     }
     ScriptedPromptService prompts;
     std::set<int> opened;
@@ -283,6 +288,77 @@ TEST(ElementProperties, EditsOfEveryKindSurviveSavingAndLoading) {
         IElement* stored = read->FindByKey(element->GetKey());
         ASSERT_NE(stored, nullptr);
         c.check(*stored);
+    }
+}
+
+// A value typed and refused at one OK, then put back to the text the field
+// opened with, is not what the next OK stores: the field stands for the
+// value it opened with again, in every dialog whose exchange may read a
+// field before it refuses a later one or whose own checks refuse a pair.
+TEST(ElementProperties, AValueTypedRefusedAndPutBackIsNotStored) {
+    using TP = TwoPortDialog;
+    struct Case {
+        int classType;
+        std::vector<std::pair<int, const char*>> typed;  // in order; the last one is refused
+        std::vector<int> putBack;                         // to the texts they opened with
+        std::pair<int, double> kept;                      // a typed value still shown at the second OK, or {-1, 0}
+    };
+    const Case cases[] = {
+        {ElementType::Bus, {{BusPropertiesDlg::kDesiredVoltageId, "1"}, {BusPropertiesDlg::kMinVoltageId, "x"}},
+         {BusPropertiesDlg::kDesiredVoltageId, BusPropertiesDlg::kMinVoltageId}, {-1, 0}},
+        {ElementType::Load,
+         {{CDlgLoadProperties::kPConstantPowerId, "50"}, {CDlgLoadProperties::kQConstantCurrentId, "x"}},
+         {CDlgLoadProperties::kPConstantPowerId, CDlgLoadProperties::kQConstantCurrentId}, {-1, 0}},
+        {ElementType::Generator,
+         {{GeneratorPropertiesDlg::kQMaxId, "500"}, {GeneratorPropertiesDlg::kPMaxId, "-1"}},
+         {GeneratorPropertiesDlg::kQMaxId, GeneratorPropertiesDlg::kPMaxId}, {-1, 0}},
+        // Refused by the dialog's own check, then only Pgmin put back.
+        {ElementType::Generator,
+         {{GeneratorPropertiesDlg::kPMaxId, "50"}, {GeneratorPropertiesDlg::kPMinId, "100"}},
+         {GeneratorPropertiesDlg::kPMinId}, {5, 50.0}},
+        {ElementType::SyncCompensator, {{CompensatorDialog::kQMaxId, "45"}, {CompensatorDialog::kQMinId, "x"}},
+         {CompensatorDialog::kQMaxId, CompensatorDialog::kQMinId}, {-1, 0}},
+        {ElementType::VarCompensator, {{CompensatorDialog::kQMinId, "1e9"}},
+         {CompensatorDialog::kQMinId}, {-1, 0}},
+        {ElementType::Shunt, {{CDlgShuntProperties::kPId, "7.5"}, {CDlgShuntProperties::kQId, "x"}},
+         {CDlgShuntProperties::kPId, CDlgShuntProperties::kQId}, {-1, 0}},
+        {ElementType::PowerLine, {{TP::kResistanceId, "0.5"}, {TP::kReactanceId, "x"}},
+         {TP::kResistanceId, TP::kReactanceId}, {-1, 0}},
+        {ElementType::Transformer,
+         {{CDlgFixedTapTransformerProperties::kFromTapId, "121"}, {CDlgFixedTapTransformerProperties::kAngleShiftId, "x"}},
+         {CDlgFixedTapTransformerProperties::kFromTapId, CDlgFixedTapTransformerProperties::kAngleShiftId}, {-1, 0}},
+        {ElementType::RegulatedTransformer,
+         {{RegTransformerPropertiesDlg::kMaximumId, "130"}, {RegTransformerPropertiesDlg::kPhaseShiftId, "x"}},
+         {RegTransformerPropertiesDlg::kMaximumId, RegTransformerPropertiesDlg::kPhaseShiftId}, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.classType);
+        DocumentModel model;
+        FillWithEveryKind(*model);
+        IElement* element = FirstOfType(*model, c.classType);
+        ASSERT_NE(element, nullptr);
+        if (c.classType == ElementType::RegulatedTransformer) GiveTaps(*element);
+        Snapshot expected = Take(*element);
+        if (IsBusType(c.classType)) expected.values[1] = expected.values[3];
+        if (c.kept.first >= 0) expected.values[static_cast<std::size_t>(c.kept.first)] = c.kept.second;
+
+        ScriptedPromptService prompts;
+        bool refused = false;
+        prompts.dialogScripts.push_back([&](QDialog& dialog) {
+            std::map<int, QString> opening;
+            for (const auto& [id, text] : c.typed) {
+                opening[id] = Field(dialog, id).text();
+                Type(dialog, id, text);
+            }
+            dialog.accept();
+            refused = dialog.result() != QDialog::Accepted;
+            for (int id : c.putBack) Field(dialog, id).setText(opening.at(id));
+            dialog.accept();
+        });
+        EXPECT_TRUE(RunElementProperties(*element, prompts));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(prompts.Messages().size(), 1u);
+        EXPECT_EQ(Take(*element).values, expected.values);
     }
 }
 

@@ -358,10 +358,17 @@ TEST_F(NetworkStudies, TransferCapabilityWithoutChartsOrResult) {
     sink.messages.clear();
     dialogs.transferCapability = Transfer(network.north->GetKey(), MakeKey(99, Category::Bus), true);
     Run(Command::TransferCapability);
-    EXPECT_EQ(Progress().back(), (Message{3, "Available transfer capability problem was not solved!"}));
+    const std::string why = "The destination bus of the transfer is not in the solved network!";
+    EXPECT_EQ(Progress(), (std::vector<Message>{{1, "Started solving available transfer capability problem"},
+                                                {3, why},
+                                                {3, "Available transfer capability problem was not solved!"}}));
     EXPECT_TRUE(graphs.graphs.empty());
-    EXPECT_EQ(dialogs.seenTransferTexts->transfer, "0.000");
+    // No figures, only why.
+    EXPECT_FALSE(dialogs.seenTransferTexts->solved);
+    EXPECT_EQ(dialogs.seenTransferTexts->failures, std::vector<std::string>{why});
+    EXPECT_EQ(dialogs.seenTransferTexts->transfer, "Not solved");
     EXPECT_EQ(dialogs.seenTransferTexts->line, "");
+    EXPECT_EQ(dialogs.seenTransferTexts->loadFactor, "");
     EXPECT_EQ(MessageBoxes(), std::vector<QString>{"Cannot create report!!"});
     EXPECT_EQ(Windows().size(), 2u);
     EXPECT_TRUE(StudyFolderIsEmpty());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -49,8 +51,11 @@ protected:
 TEST_F(TransferCapabilityTest, ListsGroupsAndBusesSortedWithKeysAndStartsOnTheDefaults) {
     AddBuses();
     auto dialog = Dialog();
+    // The buses, then the branches bus by bus for the buses at their ends.
     EXPECT_EQ(cursor.calls, (std::vector<std::string>{"SetTable(0, 0)", "MoveFirst", "SetMode(0)",
                                                       "SetGroupBuses(true)", "Next", "Next", "Next", "Next", "Next",
+                                                      "SetTable(1, 0)", "MoveFirst", "SetMode(0)",
+                                                      "SetGroupBuses(false)", "Next", "SetGroupBuses(true)",
                                                       "SetMode(1)"}));
     for (int id : {CDlgTransferCapability::kSourceId, CDlgTransferCapability::kDestinationId}) {
         const auto& combo = Find<QComboBox>(*dialog, id);
@@ -60,9 +65,10 @@ TEST_F(TransferCapabilityTest, ListsGroupsAndBusesSortedWithKeysAndStartsOnTheDe
         EXPECT_EQ(combo.itemData(1).toInt(), 0x301);
         EXPECT_EQ(combo.itemData(3).toInt(), 25);
     }
-    // "A", the slack, which OK refuses, is passed over.
-    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kSourceId).currentIndex(), 1);
-    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kDestinationId).currentIndex(), 2);
+    // "A", the slack, which OK refuses, is passed over; the group (joined
+    // by switches) comes first, the buses being at no branch's end.
+    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kSourceId).currentIndex(), 3);
+    EXPECT_EQ(Find<QComboBox>(*dialog, CDlgTransferCapability::kDestinationId).currentIndex(), 1);
     EXPECT_EQ(Find<QLineEdit>(*dialog, CDlgTransferCapability::kStepId).text(), "10");
     EXPECT_EQ(Find<QLineEdit>(*dialog, CDlgTransferCapability::kStopId).text(), "50");
     EXPECT_FALSE(Find<QCheckBox>(*dialog, CDlgTransferCapability::kStopEnabledId).isChecked());
@@ -170,29 +176,67 @@ TEST_F(TransferCapabilityTest, OkRefusesTheSlackAsSourceOrDestinationNamingIt) {
     }
 }
 
+// The pair is of buses the study solves: a bus at no branch's end is left
+// out of its network (a bus group is joined by switches).
 TEST_F(TransferCapabilityTest, OpensOnTheFirstPairOkTakesOrLeavesOkToSayWhyThereIsNone) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, int>> buses;  // name and record kind (0: slack)
+        std::vector<std::pair<int, int>> branches;       // the ends, by place in `buses` from 1
         const char* source;
         const char* destination;
     };
     const Case cases[] = {
-        {"slack first and last", {{"A", 0}, {"B", 1}, {"C", 0}, {"D", 2}}, "B", "D"},
-        {"no slack", {{"B", 1}, {"A", 1}}, "A", "B"},
-        {"one bus besides the slack", {{"A", 0}, {"B", 1}}, "B", "A"},
-        {"the slack alone", {{"A", 0}}, "A", "A"},
+        {"slack first and last", {{"A", 0}, {"B", 1}, {"C", 0}, {"D", 2}}, {}, "B", "D"},
+        {"no slack", {{"B", 1}, {"A", 1}}, {}, "A", "B"},
+        {"one bus besides the slack", {{"A", 0}, {"B", 1}}, {}, "B", "A"},
+        {"the slack alone", {{"A", 0}}, {}, "A", "A"},
+        {"a bus with nothing connected first", {{"AAA", 1}, {"B", 1}, {"C", 1}, {"D", 0}}, {{2, 3}, {3, 4}}, "B", "C"},
+        {"connected buses after unconnected ones", {{"A", 1}, {"B", 1}, {"C", 1}, {"D", 1}}, {{4, 3}}, "C", "D"},
+        {"one connected bus besides the slack", {{"A", 1}, {"B", 1}, {"S", 0}}, {{2, 3}}, "B", "A"},
+        {"a bus group", {{"AAA", 1}, {"BusGroup 0", 1}, {"C", 1}}, {{3, 3}}, "BusGroup 0", "C"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LoggingRecordCursor buses;
         int key = 1;
-        for (const auto& [name, kind] : c.buses) buses.AddBus(key++ << 8 | 1, kind, name);
+        for (const auto& [name, kind] : c.buses) {
+            const bool group = std::string(name).starts_with("BusGroup");
+            buses.AddBus(group ? 25 : key << 8 | 1, kind, name);
+            ++key;
+        }
+        for (const auto& [from, to] : c.branches) {
+            BranchRecord& branch = buses.AddBranch(0x10a, 0, "", "", "");
+            branch.fromKey = from << 8 | 1;
+            branch.toKey = to << 8 | 1;
+        }
         CDlgTransferCapability dialog(prompts, buses);
         dialog.SetUp();
         EXPECT_EQ(Find<QComboBox>(dialog, CDlgTransferCapability::kSourceId).currentText(), c.source);
         EXPECT_EQ(Find<QComboBox>(dialog, CDlgTransferCapability::kDestinationId).currentText(), c.destination);
     }
+}
+
+// A study that was not solved has no figures: the note says so and why,
+// as the message window did, and no unit stands beside an empty figure.
+TEST(TransferCapabilityResults, AStudyNotSolvedSaysWhyInsteadOfFigures) {
+    ScriptedPromptService prompts;
+    TransferCapabilityTexts texts{"AAA", "Bus 11", "Not solved", "", ""};
+    texts.solved = false;
+    texts.failures = {"Bus 'AAA', the source of the transfer, is not in the solved network!"};
+    CDlgTransferCapabilityResults dialog(prompts, texts);
+    const auto* note = FindControl<QLabel>(dialog, CDlgTransferCapabilityResults::kNotSolvedId);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), "Available transfer capability problem was not solved!\n"
+                            "Bus 'AAA', the source of the transfer, is not in the solved network!");
+    EXPECT_EQ(FindControl<QLineEdit>(dialog, CDlgTransferCapabilityResults::kTransferId)->text(), "Not solved");
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        EXPECT_NE(label->text(), "MW");
+        EXPECT_NE(label->text(), "%");
+    }
+    // Solved, there is no such note.
+    CDlgTransferCapabilityResults solved(prompts, {"A", "B", "12.000", "", "50.00"});
+    EXPECT_EQ(FindControl<QLabel>(solved, CDlgTransferCapabilityResults::kNotSolvedId), nullptr);
 }
 
 TEST(TransferCapabilityResults, ShowsTheCallersTextsAndCreateReportAccepts) {

@@ -7,20 +7,29 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <span>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 
 #include "bus.h"
 #include "command_ids.h"
 #include "control_id.h"
 #include "dlg_transfer_capability.h"
+#include "dlg_transfer_capability_results.h"
+#include "element_key.h"
+#include "format_text.h"
 #include "finans_view.h"
 #include "power_system.h"
+#include "recording_message_sink.h"
 #include "solver_interface.h"
 #include "study_window_fixture.h"
 
@@ -89,15 +98,51 @@ Nose NoseOf(const Table& table) {
     return nose;
 }
 
+// Every element's value array, by key.
+std::map<int, std::vector<double>> ValuesOf(PowerSystem& model) {
+    std::map<int, std::vector<double>> values;
+    for (int id = 0; id < PowerSystem::kListCount; ++id) {
+        for (const auto& [key, element] : model.List(PowerSystem::ListId(id)).Entries()) {
+            std::span<double> array;
+            std::vector<std::uint8_t>* flags = nullptr;
+            element->GetValuesAndFlags(array, flags);
+            values[key] = {array.begin(), array.end()};
+        }
+    }
+    return values;
+}
+
 class Ieee14Studies : public StudyWindowTest {
 protected:
+    RecordingMessageSink sink;
+
     void OpenSample() {
         const QString path = folder.filePath("ieee14.pf");
         ASSERT_TRUE(QFile::copy(EXAMPLES_DIR "/ieee14.pf", path));
         OpenStudyWindow(path);
+        model->SetMessageSink(&sink);
+    }
+
+    void TearDown() override {
+        if (model) model->SetMessageSink(nullptr);
+        StudyWindowTest::TearDown();
     }
 
     PowerSystem& Model() const { return dynamic_cast<PowerSystem&>(*model); }
+
+    IElement& BusNamed(const std::string& name) const {
+        for (const auto& [key, element] : Model().List(PowerSystem::kBuses).Entries()) {
+            if (element->GetName() == name) return *element;
+        }
+        throw std::logic_error("no bus " + name);
+    }
+
+    // A bus with nothing connected, named to sort before every other.
+    void AddUnconnectedBus(const char* name) {
+        auto bus = std::make_unique<Bus>(&Model(), Model().NewKey(Category::Bus, false), Point{40, 40}, true);
+        ASSERT_TRUE(Model().AddElement(bus.get()));
+        bus.release()->SetName(name);
+    }
 };
 
 TEST_F(Ieee14Studies, SolvedLabelsShowTheCommandLineSolution) {
@@ -227,6 +272,74 @@ TEST_F(Ieee14Studies, ThePVCurvesNoseIsTheCommandLineContinuations) {
     }
 }
 
+// Stopped at a total load beyond the curve's nose, F6 fails: it names the
+// largest load traced (the nose of the whole curve, drawn without a stop)
+// and leaves every element as it was, the lower branch's end unshown.
+TEST_F(Ieee14Studies, AStopAtALoadBeyondTheNoseFailsNamingTheLargestLoadAndChangesNothing) {
+    OpenSample();
+    dialogs.pvCurveVariables = {"PLoad_Total", {"V_Bus_14"}};
+    Run(Command::PvCurves);
+    ASSERT_EQ(graphs.graphs.size(), 1u);
+    std::istringstream drawn(graphs.graphs[0]->dataAtCreate);
+    const double noseMw = NoseOf(ReadTable(drawn)).load * 100.0;
+    ASSERT_GT(noseMw, 300.0);
+    ASSERT_LT(noseMw, 400.0);
+
+    const std::map<int, std::vector<double>> before = ValuesOf(Model());
+    sink.messages.clear();
+    prompts.prompts.clear();
+    dialogs.loadDirections = {false, true, 400.0};
+    Run(Command::PvCurves);
+    // The solver's warnings of the run aside.
+    std::vector<RecordingMessageSink::Message> told;
+    for (const auto& m : sink.messages) {
+        if (m.level != IMessageSink::Warning) told.push_back(m);
+    }
+    EXPECT_TRUE(ValuesOf(Model()) == before) << "an element's data changed";
+    IElement* generator = Model().FindAttached(BusNamed("Bus 2").GetKey(), Category::Generator);
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(FormatText("%.3f", generator->GetValues()[0]), "40.000");
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_EQ(told[0].text, "Started continuation power flow!");
+    EXPECT_EQ(told[1].level, IMessageSink::Failure);
+    double named = 0.0;
+    EXPECT_EQ(std::sscanf(told[1].text.c_str(),
+                          "The total load of 400.000 MW was not reached: the largest load on the curve is %lf MW!",
+                          &named),
+              1)
+        << told[1].text;
+    EXPECT_NEAR(named, noseMw, 0.0005);
+    EXPECT_EQ(told[2], (RecordingMessageSink::Message{IMessageSink::Failure, "Cannot complete continuation power flow!"}));
+    ASSERT_EQ(prompts.Messages().size(), 1u);
+    EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");
+}
+
+// Stopped at a load on the way to the nose, the diagram shows the state of
+// the first point traced at or above it (the run as F6 makes it, its table
+// kept to look at).
+TEST_F(Ieee14Studies, AStopAtALoadBelowTheNoseShowsTheFirstPointAtOrAboveIt) {
+    OpenSample();
+    const std::string file = folder.filePath("stopped.txt").toStdString();
+    ASSERT_EQ(model->RunContinuation(file.c_str(), true, 300.0), 1);
+    std::ifstream written(file);
+    const Table table = ReadTable(written);
+    const auto load = std::find(table.names.begin(), table.names.end(), "PLoad_Total") - table.names.begin();
+    ASSERT_GE(table.rows.size(), 2u);
+    const std::vector<double>& last = table.rows.back();
+    EXPECT_GE(last[load] * 100.0, 300.0 - 0.005);
+    for (std::size_t r = 0; r + 1 < table.rows.size(); ++r) EXPECT_LT(table.rows[r][load] * 100.0, 300.0) << r;
+    int compared = 0;
+    for (std::size_t c = 0; c < table.names.size(); ++c) {
+        if (static_cast<std::ptrdiff_t>(c) == load) continue;
+        const double* values = BusNamed("Bus " + std::to_string(NumberOf(table.names[c]))).GetValues();
+        EXPECT_NEAR(values[Bus::kVoltage], last[c], 1e-4) << table.names[c];
+        ++compared;
+    }
+    EXPECT_EQ(compared, 14);
+    EXPECT_TRUE(std::none_of(sink.messages.begin(), sink.messages.end(),
+                             [](const auto& m) { return m.level == IMessageSink::Failure; }));
+}
+
 // F7 on the sample opens on buses its own OK takes: the first in the
 // lists' order, "Bus 1", is the slack.
 TEST_F(Ieee14Studies, TransferCapabilityOpensOnAPairItsOkAccepts) {
@@ -239,6 +352,44 @@ TEST_F(Ieee14Studies, TransferCapabilityOpensOnAPairItsOkAccepts) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(prompts.Messages().empty());
     EXPECT_EQ(dialog.Choice().sourceName, "Bus 10");
+}
+
+// A bus with nothing connected, first in the lists, is no default: the
+// study leaves it out of the network it solves. Chosen all the same, the
+// study fails and its results say why, with no figure of a transfer.
+TEST_F(Ieee14Studies, TransferCapabilityPassesOverAnUnconnectedBusAndSaysWhyItFailsOnOne) {
+    OpenSample();
+    AddUnconnectedBus("AAA");
+    view->SetDialogs(&app->NetworkDialogs());
+    prompts.dialogScripts.push_back([&](QDialog& dialog) {
+        auto& source = *FindControl<QComboBox>(dialog, CDlgTransferCapability::kSourceId);
+        auto& destination = *FindControl<QComboBox>(dialog, CDlgTransferCapability::kDestinationId);
+        EXPECT_EQ(source.itemText(0), "AAA");
+        EXPECT_EQ(source.currentText(), "Bus 10");
+        EXPECT_EQ(destination.currentText(), "Bus 11");
+        // Opening the dialog tells the message window nothing.
+        EXPECT_TRUE(sink.messages.empty());
+        source.setCurrentIndex(0);
+        dialog.accept();
+    });
+    std::vector<QString> shown;
+    QString note;
+    prompts.dialogScripts.push_back([&](QDialog& dialog) {
+        for (QLineEdit* field : dialog.findChildren<QLineEdit*>()) shown.push_back(field->text());
+        for (QLabel* label : dialog.findChildren<QLabel*>()) shown.push_back(label->text());
+        if (auto* label = FindControl<QLabel>(dialog, CDlgTransferCapabilityResults::kNotSolvedId)) note = label->text();
+        dialog.reject();
+    });
+    Run(Command::TransferCapability);
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().text, "Available transfer capability problem was not solved!");
+    EXPECT_EQ(note, "Available transfer capability problem was not solved!\n"
+                    "Bus 'AAA', the source of the transfer, is not in the solved network!");
+    for (const QString& text : shown) {
+        EXPECT_FALSE(text.contains("0.00")) << text.toStdString();
+        EXPECT_NE(text, "MW");
+        EXPECT_NE(text, "%");
+    }
 }
 
 }  // namespace
