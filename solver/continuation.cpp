@@ -29,10 +29,6 @@ constexpr int kMaxPoints = 10000;
 // o) says which steps go nowhere, not which states are the same.
 constexpr double kLargestRevisitTolerance = 1e-6;
 
-// Limits that a predictor step meets within this share of it after the
-// first are met at one point.
-constexpr double kLimitsTogetherShare = 0.05;
-
 // Reactive generation (p.u.) held at one limit differs from the same limit
 // by no more than this.
 constexpr double kSameLimit = 1e-9;
@@ -97,6 +93,8 @@ struct Solver::ContinuationTrace {
     bool stopRequested = false;
     bool noseSeen = false;
     double stopLevel = 0.0;         // lambda at which the lower branch ends
+    bool aboveStopLevel = false;    // lambda has risen above the stop level
+    double rowLambda = 0.0;         // lambda of the latest row written
     int limitCount = 1;
     bool limitInduced = false;      // option G: the point came from a limit switch
     bool marking = true;            // option G: points may still be marked so
@@ -123,9 +121,9 @@ struct Solver::ContinuationTrace {
     // The buses whose controls the latest point switched, each with what it
     // held before.
     std::vector<HeldControl> switchedControls;
-    bool switchedTogether = false;
+    std::vector<const NetBus*> switchedInPlace;  // buses switched since lambda last moved
     bool heldHere = false;          // controls that would have switched again at the latest point kept theirs
-    bool turnedAtCircle = false;    // the curve has turned where controls switched back and forth  // they met their limits along a share of the step, not at one point
+    bool turnedAtCircle = false;    // the curve has turned where controls switched back and forth
 };
 
 // Traces the curve from the base case into the table of option H (else c).
@@ -292,6 +290,7 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
     trace.rowOpen = WriteTableRow(trace.file);
+    trace.rowLambda = lambda_;
     if (stop) return false;
     if (++trace.pointsFound >= kMaxPoints) FailContinuation(FormatInCLocale("The continuation stops after %d points", kMaxPoints));
     return WatchForStagnation(trace, lambdaBefore);
@@ -318,8 +317,10 @@ void Solver::FailContinuation(const std::string& reason) {
 }
 
 // A point with a voltage far above any the base case had is no point of
-// the curve: the run fails there.
+// the curve: the run fails there, its table holding the points found
+// before it, and says up to which load.
 void Solver::FailAtRunawayVoltage(const ContinuationTrace& trace) {
+    const std::string kept = FormatInCLocale("; the table keeps the points up to load parameter %g", trace.rowLambda);
     std::size_t k = 0;
     for (const auto& bus : network_->buses) {
         const double base = trace.baseVoltages[k++];
@@ -327,7 +328,8 @@ void Solver::FailAtRunawayVoltage(const ContinuationTrace& trace) {
         const std::string name = bus->name.substr(0, bus->name.find_last_not_of(' ') + 1);
         FailContinuation(FormatInCLocale("The continuation leaves the real solutions at load parameter %g: bus %d %s "
                                          "at %.4g p.u.",
-                                         lambda_, ListedNumber(*bus), name.c_str(), bus->voltage));
+                                         lambda_, ListedNumber(*bus), name.c_str(), bus->voltage) +
+                         kept);
     }
 }
 
@@ -390,7 +392,9 @@ void Solver::TurnAtLimitAgainstTheVoltages(ContinuationTrace& trace) {
         const int column = bus->firstVariable + 1;
         if (stateFields_[column].value == &bus->voltage) move += curve_.tangent[column];
     }
-    if (move * trace.voltageTrend >= 0.0) return;
+    // Voltages that rose in the last step and fall in the next are the
+    // ordinary upper branch: only a step that reverses a fall turns.
+    if (!(trace.voltageTrend < 0.0 && move > 0.0)) return;
     ScaleStep(-1.0);
     curve_.stepLength = -curve_.stepLength;
     trace.limitInduced = false;
@@ -518,24 +522,19 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
         ApplyPredictor(StepAnswer::Overshoot);
         return false;
     }
-    // The first limit lies at the point. The step goes on to the last of
-    // the limits it meets within a small share of it after the first: on a
-    // large network many controls lie that close to their limits, and they
-    // switch together there instead of at two points each.
-    double together = overshoot;
-    for (const double share : curve_.overshoots)
-        if (share >= overshoot - kLimitsTogetherShare) together = std::min(together, share);
-    ScaleStep(std::fabs(0.1 * tolerance + (1.0 - together)));
+    // The limit lies at the point: the controls switch there, the step
+    // taking them no further. (Taken on to limits further along it, the
+    // step would set the switched controls' new unknowns from the old
+    // ones' steps, and the corrector would find no point.)
+    ScaleStep(toFirstLimit);
     ApplyPredictor(StepAnswer::Overshoot);
-    const bool alongTheStep = together < overshoot;
     if (trace.reversals && trace.limitInduced && trace.limitCount != 0) return false;
     // Controls just switched here that switch back before the step has gone
     // anywhere: with them the curve only goes on the other way (a nose that
     // the limit makes, or the curve folding back where a control recovers).
     // Switching them back would only bring the tracing here again. Other
     // controls that meet their limits here switch as anywhere else.
-    const bool mayTurn = switchedHere && !trace.switchedTogether && trace.turnsAtLimits < kMaxTurnsAtLimits;
-    trace.switchedTogether = false;
+    const bool mayTurn = switchedHere && trace.turnsAtLimits < kMaxTurnsAtLimits;
     ControlModes modes;
     if (switchedHere) modes.Save(*network_);
     std::vector<HeldControl> held;
@@ -583,7 +582,6 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
         trace.heldHere = true;
         return false;
     }
-    trace.switchedTogether = alongTheStep && switchedControls.size() > 1;
     trace.switchedControls = std::move(switchedControls);
     trace.switchedHere = true;
     curve_.referenceSign = 0;
@@ -649,7 +647,13 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
         DoubleOption('S', share, 0.0, 1.0);
         if (share >= 0.0) trace.stopLevel = share * lambdaBefore;
     }
-    if ((trace.maxPasses > 0 && trace.passCount >= trace.maxPasses) || lambda_ - trace.stopLevel <= 1e-10)
+    // The curve ends at the stop level on its way down: a point that has
+    // not yet risen above it (a limit met at the base case, switched there)
+    // is where the tracing starts.
+    const bool atStopLevel = lambda_ - trace.stopLevel <= 1e-10;
+    if (!atStopLevel) trace.aboveStopLevel = true;
+    if ((trace.maxPasses > 0 && trace.passCount >= trace.maxPasses) ||
+        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen)))
         trace.stopRequested = true;
 }
 
@@ -658,7 +662,26 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
 bool Solver::WatchForStagnation(ContinuationTrace& trace, double lambdaBefore) {
     if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) {
         trace.stagnationCount = 0;
+        trace.switchedInPlace.clear();
         return true;
+    }
+    // Controls met one after another at nearly one load (hundreds of
+    // generators on a large network) move the tracing on though lambda
+    // stays: a point that switched a control not switched since lambda last
+    // moved is no stall. Controls that switch back and forth are.
+    if (trace.switchedHere) {
+        bool another = false;
+        for (const HeldControl& control : trace.switchedControls) {
+            if (std::find(trace.switchedInPlace.begin(), trace.switchedInPlace.end(), control.bus) !=
+                trace.switchedInPlace.end())
+                continue;
+            trace.switchedInPlace.push_back(control.bus);
+            another = true;
+        }
+        if (another) {
+            trace.stagnationCount = 0;
+            return true;
+        }
     }
     if (++trace.stagnationCount <= 4 || trace.limitCount != 0) return true;
     if (trace.stagnationReversed)

@@ -118,7 +118,6 @@ double Solver::PredictFromBase(StepAnswer answer) {
 
     double overshoot = 0.0;
     int clamped = 0;
-    curve_.overshoots.clear();
     // A value read back in another form than the model holds it (a
     // converter's ratio or the cosine of its angle) carries rounding; that
     // is no clamping.
@@ -126,8 +125,7 @@ double Solver::PredictFromBase(StepAnswer answer) {
         if (std::fabs(value - wanted) <= kReadBackRounding * std::max(1.0, std::fabs(wanted))) return;
         ++clamped;
         if (step == 0.0) return;
-        curve_.overshoots.push_back(std::fabs((wanted - value) / step));
-        overshoot = std::max(overshoot, curve_.overshoots.back());
+        overshoot = std::max(overshoot, std::fabs((wanted - value) / step));
     };
     // Lambda stops at 0, the load of the base case.
     const double wanted = curve_.parameterBase + curve_.parameterStep;

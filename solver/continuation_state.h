@@ -37,9 +37,6 @@ struct ContinuationState {
     // and after the latest step.
     double monitoredBase = 0.0;
     double monitoredAfter = 0.0;
-    // The share of the latest predictor step beyond its limit, of each
-    // unknown that met one.
-    std::vector<double> overshoots;
     // The corrector's solve was its last try, with Newton's own limit
     // switching on.
     bool lastCorrectorTry = false;

@@ -563,6 +563,151 @@ TEST(Continuation, TheTablesLargestLoadIsTheNose) {
     }
 }
 
+// A K file in which every load of the case grows with its base value.
+std::string LoadGrowthDirections(const std::string& caseName) {
+    std::string directions;
+    for (const BusRecord& bus : LoadCdfAsHostRecords(TestDataPath(caseName + ".cdf")).buses)
+        if (bus.loadP != 0.0 || bus.loadQ != 0.0)
+            directions += FormatInCLocale("%d 0 0 %.17g %.17g 0\n", bus.number, bus.loadP / 100.0, bus.loadQ / 100.0);
+    return directions;
+}
+
+// The largest load of the table against the largest load at which a plain
+// power flow converges, whatever the step, limits on, every load growing
+// with its base value. The limits were found by bisecting the driver's
+// option L to 1e-7 at tolerance 1e-9 with the same K file (`ostrand -I
+// case.cdf -Kcase.k -L<lambda> -T1e-9`, every voltage below 1.5 p.u.);
+// the load there is the base load times 1 + lambda. Steps long and short
+// meet the generators' limits at other points of the curve: each limit is
+// located and switched where it lies, and the curve goes on from there to
+// its nose (on the 14-bus case the longer steps once stopped at the second
+// limit; on the 30-bus case they ended 0.2 % short, on the 118-bus case
+// -k3 went round in circles at 0.26).
+TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
+    struct Case {
+        const char* name;
+        double lastLambda;
+    };
+    const Case cases[] = {{"case9", 1.1960101}, {"case14", 0.2833161}, {"case30", 1.2722241}, {"case118", 0.4318160}};
+    for (const Case& c : cases) {
+        ScratchFolder folder("continuation_any_step");
+        WriteFileText(folder / "dir.k", LoadGrowthDirections(c.name));
+        for (const char* tableOption : {"-c", "-H"}) {
+            for (const char* step : {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", "-k1.5", "-k2", "-k3"}) {
+                SCOPED_TRACE(std::string(c.name) + " " + tableOption + " " + step);
+                const std::string table = (folder / "pv.txt").string();
+                RunArguments arguments({"-I", TestDataPath(std::string(c.name) + ".cdf"), tableOption + table,
+                                        "-K" + (folder / "dir.k").string(), step});
+                SolverHandle solver;
+                solver->SetTotalsColumns(false, false, true, false);
+                ASSERT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 1);
+                const std::vector<double> load = TableLoads(table);
+                const double limit = load.front() * (1.0 + c.lastLambda);
+                EXPECT_NEAR(*std::max_element(load.begin(), load.end()), limit, 1e-3 * limit);
+            }
+        }
+    }
+}
+
+// Slack 1 and generators 2 and 3 (1.0 p.u., Qmax 12 and 15 Mvar) feed load
+// bus 4 (50 MW, 20 Mvar) over lines of X = 0.2, 0.1 and 0.1 p.u.; the K file
+// raises bus 4's load by 0.5 p.u. and 1 p.u. of reactive power per unit of
+// lambda. Generator 2 meets its limit at lambda 0.068, generator 3 soon
+// after. Steps of 1 and longer once stopped there: taken on from the first
+// limit to the second, the step switched both and the corrector, starting
+// the switched generators' voltages from their reactive steps, found no
+// point. Plain power flows converge up to lambda 1.0901267 (bisected as
+// above), a load of 0.5 x 2.0901267 p.u.
+TEST(Continuation, GeneratorsThatMeetTheirLimitsCloseTogetherAreTracedPast) {
+    for (const char* step : {"-k0.3", "-k1", "-k3"}) {
+        SCOPED_TRACE(step);
+        ContinuationFileRun run("continuation_two_limits", false);
+        CaseText c;
+        c.buses = {BusCard(1, 3).At(85, "1.0000"), BusCard(2, 2).At(85, "1.0000").At(91, "   12.00").At(99, "  -20.00"),
+                   BusCard(3, 2).At(85, "1.0000").At(91, "   15.00").At(99, "  -20.00"),
+                   BusCard(4, 0).At(41, "    50.00").At(50, "    20.00")};
+        c.branches = {BranchCard(1, 4, 0).At(30, "  0.200000"), BranchCard(2, 4, 0), BranchCard(3, 4, 0)};
+        WriteFileText(run.Path("case.cdf"), c.Text());
+        WriteFileText(run.Path("dir.k"), "4 0 0 0.5 1 0\n");
+        ASSERT_EQ(run.Run({step}), 1);
+        const std::vector<double> load = TableLoads(run.Path("pv.txt"));
+        EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 0.5 * 2.0901267, 1e-3);
+    }
+}
+
+// Generator 2 (1.0 p.u., Qmax 20 Mvar) serves its own 19.999999 Mvar
+// between slack 1 and bus 3 at 1.0 p.u.: it sits at its limit in the base
+// case. Bus 3's load grows by 1000 p.u. (and 500 Mvar) per unit of lambda,
+// so the first step meets the limit at lambda 1e-11, below the stop test's
+// reach. The tracing once ended there as if the curve had come back down
+// to the base load: a table of the base case alone, and success. The limit
+// is switched where it lies and the curve goes on to the nose that plain
+// flows give (lambda 0.0015451, bisected as above).
+TEST(Continuation, ALimitMetAtTheBaseCaseIsSwitchedThereAndTheCurveGoesOn) {
+    ContinuationFileRun run("continuation_base_limit", false);
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000"), BusCard(2, 2).At(50, "19.999999").At(85, "1.0000").At(91, "   20.00").At(99, "  -20.00"),
+               BusCard(3, 0)};
+    c.branches = {BranchCard(1, 2, 0), BranchCard(2, 3, 0)};
+    WriteFileText(run.Path("case.cdf"), c.Text());
+    WriteFileText(run.Path("dir.k"), "3 0 0 1000 500 0\n");
+    ASSERT_EQ(run.Run({"-k0.1"}), 1);
+    const std::vector<double> load = TableLoads(run.Path("pv.txt"));
+    ASSERT_GT(load.size(), 10u);
+    EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 1.5451, 1.5e-3);
+}
+
+// Slack 1 feeds generator 2 (1.0 p.u., Qmax 10 Mvar) and bus 4; bus 3 hangs
+// on generator 2. Bus 3's load grows by 1 p.u. (and 0.5 p.u. of reactive
+// power) per unit of lambda while bus 4 takes 1 p.u. of reactive power
+// out: the table's voltages rise until generator 2 meets its limit, after
+// which they fall, the curve going on up to its nose. Option G once turned
+// back at that limit, the voltages having risen in the last step and the
+// next one lowering them, and walked the upper branch back down: success
+// with a largest load of 0.19 p.u. Plain power flows with option G converge
+// up to lambda 1.584384 (bisected as above), the load there.
+TEST(Continuation, OptionGGoesOnPastALimitMetOnTheRisingSide) {
+    ContinuationFileRun run("continuation_rising_limit", false);
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000"), BusCard(2, 2).At(85, "1.0000").At(91, "   10.00").At(99, "  -50.00"),
+               BusCard(3, 0), BusCard(4, 0)};
+    c.branches = {BranchCard(1, 2, 0), BranchCard(2, 3, 0), BranchCard(1, 4, 0)};
+    WriteFileText(run.Path("case.cdf"), c.Text());
+    WriteFileText(run.Path("dir.k"), "3 0 0 1 0.5 0\n4 0 0 0 -1 0\n");
+    ASSERT_EQ(run.Run({"-G"}), 1);
+    const std::vector<double> load = TableLoads(run.Path("pv.txt"));
+    const double largest = *std::max_element(load.begin(), load.end());
+    EXPECT_LE(largest, 1.584384 * (1.0 + 1e-4));
+    EXPECT_GE(largest, 1.584384 * (1.0 - 2e-3));
+}
+
+// Two points are one within the smaller of the step tolerance and 1e-6:
+// with a coarse tolerance (-o1e-4) the 9-bus curve, whose generators meet
+// their limits near the nose, passes them without being taken for a
+// circle. And where the controls switch back and forth past the nose
+// (the 118-bus case under option G), a point that comes back is seen even
+// when no control switched at it: the curve ends there with a warning,
+// long before the most points.
+TEST(Continuation, PointsThatComeBackAreSeenAtTheirTolerance) {
+    {
+        ContinuationFileRun run("continuation_coarse_tolerance", false);
+        std::filesystem::copy_file(TestDataPath("case9.cdf"), run.Path("case.cdf"));
+        WriteFileText(run.Path("dir.k"), LoadGrowthDirections("case9"));
+        ASSERT_EQ(run.Run({"-o1e-4", "-l" + run.Path("messages.txt")}), 1);
+        EXPECT_EQ(FileText(run.Path("messages.txt")), "");
+        const std::vector<double> load = TableLoads(run.Path("pv.txt"));
+        EXPECT_NEAR(*std::max_element(load.begin(), load.end()), load.front() * 2.1960101, 1e-3 * load.front());
+    }
+    {
+        ContinuationFileRun run("continuation_circle", false);
+        std::filesystem::copy_file(TestDataPath("case118.cdf"), run.Path("case.cdf"));
+        WriteFileText(run.Path("dir.k"), LoadGrowthDirections("case118"));
+        ASSERT_EQ(run.Run({"-G", "-k0.3", "-H" + run.Path("pv.txt"), "-l" + run.Path("messages.txt")}, false), 1);
+        EXPECT_EQ(FileText(run.Path("messages.txt")).rfind("The continuation comes back to a point it has traced", 0), 0u);
+        EXPECT_LT(run->GetPointCount(), 1000);
+    }
+}
+
 // Row n + 1 against central differences of its residual, each unknown
 // moved by the bus step application: so the state the residual reads is
 // the one the Newton step moves, for every kind of bus and transformer.
