@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The first LF or CR in [from, to), or `to`.
 const char* LineEnd(const char* from, const char* to) {
@@ -45,6 +47,10 @@ bool CaseLines::Next(std::string& line) {
     line.clear();
     if (AtEnd()) return false;
     TakeLine(line);
+    if (first_) {
+        first_ = false;
+        if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    }
     if (line.size() == 1 && line[0] == kCtrlZ && AtEnd()) {
         line.clear();
         return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "card_fields.h"
@@ -13,7 +15,9 @@ class Solver;
 // text, so that a damaged or foreign file does not solve as another network
 // without a word. A real written with an exponent is read as the number it
 // writes; anything else keeps the rule's value (0 for a field that is no
-// number at all), and a value beyond a double's range is never taken.
+// number at all), and a value beyond a double's range is never taken. A
+// field that UTF-8 text before it has moved is refused with its line, as no
+// reading of it would be the card's.
 class WarnedFields {
 public:
     // `file` names the file in the warnings ("IEEE case file ieee14.cdf").
@@ -27,10 +31,12 @@ public:
     // A whole field costs no more than the plain reading: every record of
     // a large case passes here.
     double Real(int col, int len, int decimals) {
+        if (col > shiftedAfter_) RefuseShifted(col, len);
         const FieldReading<double> reading = ReadRealField(record_, col, len, decimals);
         return reading.whole ? reading.value : RealNotWhole(col, len, reading.value);
     }
     int Int(int col, int len) {
+        if (col > shiftedAfter_) RefuseShifted(col, len);
         const FieldReading<int> reading = ReadIntField(record_, col, len);
         return reading.whole ? reading.value : IntNotWhole(col, len, reading.value);
     }
@@ -39,6 +45,9 @@ private:
     double RealNotWhole(int col, int len, double ruleValue);
     int IntNotWhole(int col, int len, int ruleValue);
     void Tell(int col, int len, const std::string& reading);
+    [[noreturn]] void RefuseShifted(int col, int len);
+    // The line and its own column of a column of the record.
+    std::pair<int, int> LineAndColumn(int col) const;
 
     Solver& solver_;
     std::string file_;
@@ -46,5 +55,8 @@ private:
     int lineNumber_ = 0;
     int secondLine_ = 0;
     int joinColumn_ = 0;
+    // The column of the record's first UTF-8 character of several bytes;
+    // the largest int when it holds none.
+    int shiftedAfter_ = std::numeric_limits<int>::max();
     std::vector<int> told_;  // first columns of the record's fields told already
 };
