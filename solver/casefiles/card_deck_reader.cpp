@@ -8,6 +8,7 @@
 
 #include "deck_lines.h"
 #include "facts_cards.h"
+#include "number_text.h"
 #include "solver.h"
 
 // The two-letter card deck, the solver's own network format: the first
@@ -158,7 +159,7 @@ void CardDeckReader::Read() {
             Finish();
             return;
         case Card::Unknown:
-            deck_.TellSkipped("\"" + deck_.Line().substr(0, 3) + "\" is no card code the deck reads");
+            deck_.TellSkipped(FormatInCLocale("\"%.3s\" is no card code the deck reads", deck_.Line().c_str()));
             break;
         case Card::Comment:
         case Card::Quiet:

@@ -27,6 +27,9 @@ public:
 
     // The next line, without its end; false at the end of the file.
     bool Next(std::string& line);
+    // False while no byte above 127 has been read, so no line given yet
+    // holds one: a reader need not look for UTF-8 letters in such lines.
+    bool HighBytesRead() const { return highBytesRead_; }
 
 private:
     // Reads the next block; false when the stream has no more bytes.
@@ -39,4 +42,5 @@ private:
     const char* next_ = nullptr;  // the unread part of the block: [next_, end_)
     const char* end_ = nullptr;
     bool first_ = true;  // no line has been taken yet
+    bool highBytesRead_ = false;
 };

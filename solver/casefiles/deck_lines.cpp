@@ -13,7 +13,7 @@ bool DeckLines::Next() {
     ++lineNumber_;
     // The rest of a line after a zero byte would read as blanks.
     if (fields_.EndsAtZero()) Fail("the line holds a NUL byte");
-    const int utf8Column = MultibyteUtf8Column(fields_.Text());
+    const int utf8Column = lines_.HighBytesRead() ? MultibyteUtf8Column(fields_.Text()) : 0;
     shiftedAfter_ = utf8Column != 0 ? utf8Column : std::numeric_limits<int>::max();
     return true;
 }

@@ -47,7 +47,7 @@ public:
     // The line in hand for a reader of its own (the DC and FACTS cards),
     // whose fields are told rather than refused.
     WarnedFields& Warned() {
-        warned_.SetRecord(fields_, lineNumber_);
+        warned_.SetRecord(fields_, lineNumber_, 0, 0, lines_.HighBytesRead());
         return warned_;
     }
 

@@ -122,7 +122,7 @@ int Solver::ReadLoadCharacteristics(const char* fileName) {
     auto take = [&](const std::string& line) {
         const FieldLine held(line);
         if (held.EndsAtZero()) FailLine(*this, fileName, lineNumber, "the line holds a NUL byte");
-        fields.SetRecord(held, lineNumber);
+        fields.SetRecord(held, lineNumber, 0, 0, lines.HighBytesRead());
     };
     while (lines.Next(row)) {
         ++lineNumber;

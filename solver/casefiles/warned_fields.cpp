@@ -7,17 +7,27 @@
 #include "number_text.h"
 #include "solver.h"
 
-void WarnedFields::SetRecord(const FieldLine& record, int lineNumber, int secondLine, int joinColumn) {
-    record_ = record;
-    lineNumber_ = lineNumber;
-    secondLine_ = secondLine;
-    joinColumn_ = joinColumn;
-    told_.clear();
-    const int utf8Column = MultibyteUtf8Column(record.Text());
-    shiftedAfter_ = utf8Column != 0 ? utf8Column : std::numeric_limits<int>::max();
+namespace {
+
+// A moved record's copy reaches past every column a reader asks for (a
+// record joined from two lines included), each of them this character,
+// which no number field may hold.
+constexpr std::size_t kMovedRecordColumns = 512;
+constexpr char kNoNumber = '#';
+
+}  // namespace
+
+void WarnedFields::TakeMovedColumns() {
+    const int utf8Column = MultibyteUtf8Column(record_.Text());
+    if (utf8Column == 0) return;
+    shiftedAfter_ = utf8Column;
+    movedRecord_.assign(record_.Text().substr(0, static_cast<std::size_t>(utf8Column - 1)));
+    movedRecord_.resize(kMovedRecordColumns, kNoNumber);
+    record_ = FieldLine(movedRecord_);
 }
 
 double WarnedFields::RealNotWhole(int col, int len, double ruleValue) {
+    if (col + len > shiftedAfter_) RefuseShifted(col, len);
     if (const std::optional<double> number = ExponentNumber(GetField(record_, col, len, len))) {
         if (std::isfinite(*number)) {
             Tell(col, len, FormatInCLocale("a number with an exponent: read as %.10g", *number));
@@ -31,6 +41,7 @@ double WarnedFields::RealNotWhole(int col, int len, double ruleValue) {
 }
 
 int WarnedFields::IntNotWhole(int col, int len, int ruleValue) {
+    if (col + len > shiftedAfter_) RefuseShifted(col, len);
     Tell(col, len, "not a number: read as " + std::to_string(ruleValue));
     return ruleValue;
 }

@@ -25,23 +25,35 @@ public:
 
     // The record whose fields follow: it starts on line `lineNumber`; a
     // record joined from two lines goes on at column `joinColumn` with line
-    // `secondLine` (0: the record is one line).
-    void SetRecord(const FieldLine& record, int lineNumber, int secondLine = 0, int joinColumn = 0);
+    // `secondLine` (0: the record is one line). `mayHoldHighBytes` false
+    // says it holds no byte above 127, so no UTF-8 letter.
+    void SetRecord(const FieldLine& record, int lineNumber, int secondLine = 0, int joinColumn = 0,
+                   bool mayHoldHighBytes = true) {
+        record_ = record;
+        lineNumber_ = lineNumber;
+        secondLine_ = secondLine;
+        joinColumn_ = joinColumn;
+        if (!told_.empty()) told_.clear();
+        shiftedAfter_ = std::numeric_limits<int>::max();
+        if (mayHoldHighBytes) TakeMovedColumns();
+    }
 
     // A whole field costs no more than the plain reading: every record of
-    // a large case passes here.
+    // a large case passes here. Where UTF-8 text has moved a record's
+    // columns, the fields read a copy whose columns from there on hold no
+    // number, so that none reaching that far reads whole.
     double Real(int col, int len, int decimals) {
-        if (col > shiftedAfter_) RefuseShifted(col, len);
         const FieldReading<double> reading = ReadRealField(record_, col, len, decimals);
         return reading.whole ? reading.value : RealNotWhole(col, len, reading.value);
     }
     int Int(int col, int len) {
-        if (col > shiftedAfter_) RefuseShifted(col, len);
         const FieldReading<int> reading = ReadIntField(record_, col, len);
         return reading.whole ? reading.value : IntNotWhole(col, len, reading.value);
     }
 
 private:
+    // Where UTF-8 text moves the record's columns, its fields read a copy.
+    void TakeMovedColumns();
     double RealNotWhole(int col, int len, double ruleValue);
     int IntNotWhole(int col, int len, int ruleValue);
     void Tell(int col, int len, const std::string& reading);
@@ -52,6 +64,7 @@ private:
     Solver& solver_;
     std::string file_;
     FieldLine record_{std::string_view()};
+    std::string movedRecord_;  // the copy of a record whose columns have moved
     int lineNumber_ = 0;
     int secondLine_ = 0;
     int joinColumn_ = 0;
