@@ -3,7 +3,8 @@
 // first three bytes pick the field's column, its width and its implied
 // decimals, the rest is the line. Any difference, to the bit, is a finding.
 // A number with an exponent that a field writes must read as the C library
-// reads it.
+// reads it. The column of a line's first UTF-8 letter of several bytes must
+// be the one a walk of the line byte by byte finds.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,33 @@ namespace {
 
 bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The first letter of several bytes of a line that is UTF-8 text (a letter
+// cut by the end counts), walked a byte at a time; 0 for none.
+int FirstUtf8Column(std::string_view line) {
+    int first = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const auto lead = static_cast<unsigned char>(line[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        std::size_t following = 0;
+        if (lead >= 0xC2 && lead <= 0xDF)
+            following = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            following = 2;
+        else if (lead >= 0xF0 && lead <= 0xF4)
+            following = 3;
+        else
+            return 0;
+        for (std::size_t k = 1; k <= following && at + k < line.size(); ++k)
+            if ((static_cast<unsigned char>(line[at + k]) & 0xC0) != 0x80) return 0;
+        if (first == 0) first = static_cast<int>(at) + 1;
+        at += following + 1;
+    }
+    return first;
 }
 
 }  // namespace
@@ -44,6 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (GetField(line, col, len, 50) != text || GetField(cut, col, len, 50) != text) std::abort();
     if (!SameBits(ReadRealField(cut, col, len, decimals).value, real) || ReadIntField(cut, col, len).value != integer)
         std::abort();
+
+    if (MultibyteUtf8Column(line) != FirstUtf8Column(line)) std::abort();
 
     if (const std::optional<double> number = ExponentNumber(cut.Text())) {
         const std::string field(cut.Text());

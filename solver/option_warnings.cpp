@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "option_table.h"
 #include "solver.h"
@@ -6,7 +8,27 @@
 // A file run goes on as before whatever its list holds (scripts rely on
 // that), but what it passes over is said: a letter the solver does not
 // read, a value its option does not take, a file the chosen format does not
-// read, an argument after the listing file, a value outside its range.
+// read, an argument after the listing file, a value outside its range, an
+// option given without the option it works with.
+
+namespace {
+
+// Options that act only beside another: `letter` without any of `needs`
+// does nothing.
+struct OptionNeed {
+    char letter;
+    const char* needs;
+    const char* with;  // the options it needs, as the warning names them
+};
+constexpr OptionNeed kOptionNeeds[] = {
+    {'4', "3", "-3"},      {'5', "3", "-3"},      {'b', "L", "-L"},      {'B', "v", "-v"},
+    {'S', "Hc", "-H or -c"}, {'z', "Hc", "-H or -c"}, {'u', "Hc", "-H or -c"}, {'U', "u", "-u"},
+    {'7', "Hc", "-H or -c"}, {'8', "Hc", "-H or -c"}, {'m', "O", "-O"},    {'e', "Hc", "-H or -c"},
+    {'f', "Hc", "-H or -c"}, {'O', "Hc", "-H or -c"}, {'2', "G", "-G"},    {'2', "Hc", "-H or -c"},
+    {'k', "HcC", "-H, -c or -C"}, {'o', "HcC", "-H, -c or -C"},
+};
+
+}  // namespace
 
 void Solver::WarnAboutArguments() const {
     if (RunMode() != 0) return;
@@ -40,6 +62,28 @@ void Solver::WarnAboutArguments() const {
     if (HasOption('I') && !IsEmptyValue(OptionValue('6')))
         std::fprintf(diagnostics_, "Warning: the operating-point file of option -6 is read only with a column-80 deck "
                                    "and is ignored with -I\n");
+    else if (HasOption('I') && HasOption('6'))
+        std::fprintf(diagnostics_, "Warning: option -6 asks for a column-80 deck, but -I reads the case in the IEEE "
+                                   "format; -6 only turns area interchange control off\n");
+    WarnAboutOptionsThatCannotAct();
+}
+
+void Solver::WarnAboutOptionsThatCannotAct() const {
+    std::string told;  // letters warned about: each once
+    for (const OptionNeed& need : kOptionNeeds) {
+        if (told.find(need.letter) != std::string::npos || !HasOption(need.letter)) continue;
+        const std::string_view needs = need.needs;
+        if (std::any_of(needs.begin(), needs.end(), [&](char letter) { return HasOption(letter); })) continue;
+        told += need.letter;
+        std::fprintf(diagnostics_, "Warning: option -%c acts only with %s and is ignored\n", need.letter, need.with);
+    }
+    if (HasOption('w') && HasOption('W'))
+        std::fprintf(diagnostics_, "Warning: options -w and -W are both given: only the case file of -W is written, "
+                                   "and -w%s is ignored\n",
+                     OptionValue('w'));
+    if (HasOption('Y'))
+        std::fprintf(diagnostics_, "Warning: option -Y hands the vector to a host program, which a command-line run "
+                                   "has not; it is ignored (-y<file> writes it to a file)\n");
 }
 
 void Solver::WarnClamped(char letter, const char* text, double low, double high, double used) const {

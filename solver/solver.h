@@ -77,6 +77,7 @@ public:
     // Warnings of a file run about what its list holds that the run passes
     // over; each option's clamped value is told once.
     void WarnAboutArguments() const;
+    void WarnAboutOptionsThatCannotAct() const;
     void WarnClamped(char letter, const char* text, double low, double high, double used) const;
     std::optional<std::string> FileArgument(int n) const;
     static bool IsEmptyValue(const char* text);

@@ -8,6 +8,7 @@
 
 #include "deck_lines.h"
 #include "facts_cards.h"
+#include "number_text.h"
 #include "solver.h"
 
 // The two-letter card deck, the solver's own network format: the first
@@ -18,7 +19,11 @@
 
 namespace {
 
-enum class Card { Comment, Title, Bus, Continuation, Shunt, Branch, Regulator, Dc, Area, Solution, Facts, End, Other };
+enum class Card {
+    Comment, Title, Bus, Continuation, Shunt, Branch, Regulator, Dc, Area, Solution, Facts, End,
+    Quiet,    // a card the deck skips on purpose
+    Unknown,  // a code the deck does not know: a damaged card, told
+};
 
 // Card codes compared from column 1 over their length, in this order.
 struct CardCode {
@@ -26,7 +31,7 @@ struct CardCode {
     Card card;
 };
 constexpr CardCode kCards[] = {
-    {"C", Card::Comment},   {"BAS", Card::Other},    {"HDG", Card::Title},   {"TITU", Card::Title},
+    {"C", Card::Comment},   {"BAS", Card::Quiet},    {"HDG", Card::Title},   {"TITU", Card::Title},
     {"B  ", Card::Bus},     {"BQ ", Card::Bus},      {"BV ", Card::Bus},     {"BE ", Card::Bus},
     {"BC ", Card::Bus},     {"BG ", Card::Bus},      {"BT ", Card::Bus},     {"BX ", Card::Bus},
     {"BA ", Card::Bus},     {"BF ", Card::Bus},      {"BJ ", Card::Bus},     {"BK ", Card::Bus},
@@ -36,6 +41,8 @@ constexpr CardCode kCards[] = {
     {"BD ", Card::Dc},      {"BZ ", Card::Dc},       {"LD ", Card::Dc},      {"A  ", Card::Area},
     {"SOL", Card::Solution}, {"FS ", Card::Facts},   {"FC ", Card::Facts},   {"FT ", Card::Facts},
     {"END", Card::End},     {"FIM", Card::End},
+    // Cards of other programs that decks carry.
+    {"ZZ", Card::Quiet},    {"D", Card::Quiet},      {"9999", Card::Quiet},
 };
 
 // Below this, both R and X (p.u.) count as no impedance at all.
@@ -133,7 +140,10 @@ void CardDeckReader::Read() {
         case Card::Title: ReadTitle(); break;
         case Card::Bus: ReadBus(); break;
         case Card::Continuation:
-            if (current_) ReadContinuation();
+            if (current_)
+                ReadContinuation();
+            else
+                deck_.TellSkipped("a \"+\" card with no bus before it to continue");
             break;
         case Card::Shunt: ReadShunt(); break;
         case Card::Branch: ReadBranch(); break;
@@ -148,8 +158,11 @@ void CardDeckReader::Read() {
         case Card::End:
             Finish();
             return;
+        case Card::Unknown:
+            deck_.TellSkipped(FormatInCLocale("\"%.3s\" is no card code the deck reads", deck_.Line().c_str()));
+            break;
         case Card::Comment:
-        case Card::Other:
+        case Card::Quiet:
             break;
         }
     }
@@ -157,15 +170,10 @@ void CardDeckReader::Read() {
     deck_.Fail("the deck ends without an \"END\" or \"FIM\" card");
 }
 
-// A "+" card only continues a bus; with none in hand it is read as what
-// else it may be.
 Card CardDeckReader::CardOf() const {
-    for (const CardCode& code : kCards) {
-        if (!deck_.Is(code.text)) continue;
-        if (code.card == Card::Continuation && !current_) continue;
-        return code.card;
-    }
-    return Card::Other;
+    for (const CardCode& code : kCards)
+        if (deck_.Is(code.text)) return code.card;
+    return IsBlank(deck_.Line()) ? Card::Quiet : Card::Unknown;
 }
 
 // The title lines follow their card, up to three, ended early by a "BAS"

@@ -65,6 +65,13 @@ FieldReading<int> ReadIntField(const FieldLine& line, int col, int len);
 // field of any other form; infinite for one beyond the range of a double.
 std::optional<double> ExponentNumber(std::string_view field);
 
+// The column of the first character of more than one byte in a line that
+// is UTF-8 text (a character cut by the line's end counts), 0 when the line
+// holds none or is no UTF-8 text. Names and titles in the case files are
+// single-byte (Windows-1250) text, a column a byte: after such a character
+// every field stands in a later column than the card's.
+int MultibyteUtf8Column(std::string_view text);
+
 // `lead` blanks, then `value` filling exactly |width| columns with as many
 // decimals as fit. `decimals` only says whether a place is kept for the point
 // (0: no). A value too small for the field is written as zero, one too large

@@ -13,7 +13,9 @@ inline constexpr std::size_t kCaseLineLength = 255;
 // with memchr rather than a character at a time. A line ends at LF, CR LF, a
 // CR alone, or the end of the file. Only the first kCaseLineLength
 // characters are kept. A lone Ctrl-Z line at the end of the file, as old
-// editors left there, counts as the end of the file.
+// editors left there, counts as the end of the file. A UTF-8 byte-order mark
+// that some editors write before the first line is no part of it: kept, it
+// would move every column of that line.
 //
 // It reads ahead of the line in hand, so while it lives it must be the only
 // reader of its stream; the stream stays its opener's to close.
@@ -25,6 +27,9 @@ public:
 
     // The next line, without its end; false at the end of the file.
     bool Next(std::string& line);
+    // False while no byte above 127 has been read, so no line given yet
+    // holds one: a reader need not look for UTF-8 letters in such lines.
+    bool HighBytesRead() const { return highBytesRead_; }
 
 private:
     // Reads the next block; false when the stream has no more bytes.
@@ -36,4 +41,6 @@ private:
     std::vector<char> block_;
     const char* next_ = nullptr;  // the unread part of the block: [next_, end_)
     const char* end_ = nullptr;
+    bool first_ = true;  // no line has been taken yet
+    bool highBytesRead_ = false;
 };

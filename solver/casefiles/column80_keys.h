@@ -4,8 +4,10 @@
 #include <string_view>
 
 // What the column-80 deck and its operating-point file share: the bus keys
-// with their voltage levels, the names the buses take, and the transformer
-// taps given in kV of a winding.
+// with their voltage levels, the names the buses take, the transformer
+// taps given in kV of a winding, and the lines they skip.
+
+class DeckLines;
 
 inline constexpr int kLevelCount = 10;
 
@@ -35,3 +37,7 @@ std::string Column80BusName(std::string_view key, double baseKv);
 // tapped at `tapKv` on a bus of `windingKv`: the from end's voltage is
 // multiplied by it. A tap of 0 or less is the nominal tap.
 double TapOfWinding(double tapKv, double windingKv);
+
+// Tells that the line in hand holds no record either file reads and is
+// skipped; a blank line is passed over quietly.
+void TellUnknownRecord(const DeckLines& deck);

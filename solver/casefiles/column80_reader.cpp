@@ -30,6 +30,22 @@ bool IsConverterBus(const Network& network, const NetBus& bus) {
     return false;
 }
 
+}  // namespace
+
+// A line whose column 80 holds no record type is told, so that a damaged
+// record does not leave the network without a word; blank lines stay quiet.
+void TellUnknownRecord(const DeckLines& deck) {
+    const std::string& line = deck.Line();
+    if (line.find_first_not_of(' ') == std::string::npos) return;
+    if (line.size() < 80)
+        deck.TellSkipped(FormatInCLocale("it ends at column %zu, before column 80 that holds the record type",
+                                         line.size()));
+    else
+        deck.TellSkipped(FormatInCLocale("\"%c\" in column 80 is no record type the file holds", line[79]));
+}
+
+namespace {
+
 class Column80Reader {
 public:
     Column80Reader(Solver& solver, FILE* input, const char* fileName, double mvaBase)
@@ -91,6 +107,7 @@ void Column80Reader::Read() {
                 Finish();
                 return;
             }
+            TellUnknownRecord(deck_);
         }
     }
     deck_.Fail("the deck ends without its end record ('F' in column 80)");

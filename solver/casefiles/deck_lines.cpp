@@ -1,33 +1,11 @@
 #include "deck_lines.h"
 
+#include <limits>
 #include <string_view>
 
 #include "card_fields.h"
+#include "number_text.h"
 #include "solver.h"
-
-namespace {
-
-// Digits with at most one sign before them and at most one point; blanks
-// anywhere (a blank after a digit is the digit 0).
-bool IsNumberField(std::string_view field, bool pointAllowed) {
-    bool started = false;
-    bool point = false;
-    for (char c : field) {
-        if (c == ' ' || (c >= '0' && c <= '9')) {
-            started = started || c != ' ';
-        } else if (c == '+' || c == '-') {
-            if (started) return false;
-            started = true;
-        } else if (c == '.' && pointAllowed && !point) {
-            point = started = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 bool DeckLines::Next() {
     if (!lines_.Next(line_)) return false;
@@ -35,6 +13,8 @@ bool DeckLines::Next() {
     ++lineNumber_;
     // The rest of a line after a zero byte would read as blanks.
     if (fields_.EndsAtZero()) Fail("the line holds a NUL byte");
+    const int utf8Column = lines_.HighBytesRead() ? MultibyteUtf8Column(fields_.Text()) : 0;
+    shiftedAfter_ = utf8Column != 0 ? utf8Column : std::numeric_limits<int>::max();
     return true;
 }
 
@@ -47,22 +27,37 @@ std::string DeckLines::Text(int col, int len) const {
 }
 
 double DeckLines::Real(int col, int len, int decimals) const {
-    RequireNumber(col, len, true);
-    return GetRealField(fields_, col, len, decimals);
+    RequireUnmoved(col, len);
+    const FieldReading<double> reading = ReadRealField(fields_, col, len, decimals);
+    if (!reading.whole) FailNotNumber(col, len);
+    return reading.value;
 }
 
 int DeckLines::Int(int col, int len) const {
-    RequireNumber(col, len, false);
-    return GetIntField(fields_, col, len);
+    RequireUnmoved(col, len);
+    const FieldReading<int> reading = ReadIntField(fields_, col, len);
+    if (!reading.whole) FailNotNumber(col, len);
+    return reading.value;
 }
 
-void DeckLines::RequireNumber(int col, int len, bool pointAllowed) const {
-    const std::size_t first = static_cast<std::size_t>(col - 1);
-    if (first >= line_.size()) return;
-    const std::string_view field = std::string_view(line_).substr(first, static_cast<std::size_t>(len));
-    if (!IsNumberField(field, pointAllowed))
-        Fail("columns " + std::to_string(col) + "-" + std::to_string(col + len - 1) + " hold \"" + std::string(field) +
-             "\", not a number");
+void DeckLines::RequireUnmoved(int col, int len) const {
+    if (col <= shiftedAfter_) return;
+    Fail("columns " + std::to_string(col) + "-" + std::to_string(col + len - 1) + " stand after UTF-8 text (from column " +
+         std::to_string(shiftedAfter_) + "), which moves them: names in case files are single-byte (Windows-1250) text");
+}
+
+void DeckLines::FailNotNumber(int col, int len) const {
+    const std::string field = line_.substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len));
+    Fail("columns " + std::to_string(col) + "-" + std::to_string(col + len - 1) + " hold \"" + field +
+         "\", not a number");
+}
+
+void DeckLines::TellSkipped(const std::string& what) const {
+    std::string text = FormatInCLocale("%s, line %d: %s; the line is skipped", warnedName_.c_str(), lineNumber_,
+                                       what.c_str());
+    if (shiftedAfter_ != std::numeric_limits<int>::max())
+        text += FormatInCLocale(" (UTF-8 text from column %d moves its columns)", shiftedAfter_);
+    solver_.Warn(text);
 }
 
 void DeckLines::Fail(const std::string& reason) const {

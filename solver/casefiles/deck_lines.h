@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "card_fields.h"
@@ -17,14 +18,17 @@ void TakeLoadsAsPolynomial(Network& network);
 // The lines of a card deck as its readers walk them: the line in hand with
 // its number, its fields read by columns (card_fields.h), and a failure that
 // names the line and shows its text. A numeric field must hold a number:
-// a card whose field holds anything else fails rather than read as 0.
+// a card whose field holds anything else (a sign or a point alone among
+// them) fails rather than read as 0, and so does one that UTF-8 text before
+// it has moved.
 class DeckLines {
 public:
     // `format` names the deck in messages ("Card deck"), with `fileName`
     // in the warnings about fields.
     DeckLines(Solver& solver, FILE* input, const char* format, const char* fileName)
         : solver_(solver), lines_(input), format_(format),
-          warned_(solver, std::string(format) + (fileName ? std::string(" ") + fileName : std::string())) {}
+          warnedName_(std::string(format) + (fileName ? std::string(" ") + fileName : std::string())),
+          warned_(solver, warnedName_) {}
     // Its fields look into its own line.
     DeckLines(const DeckLines&) = delete;
     DeckLines& operator=(const DeckLines&) = delete;
@@ -43,9 +47,14 @@ public:
     // The line in hand for a reader of its own (the DC and FACTS cards),
     // whose fields are told rather than refused.
     WarnedFields& Warned() {
-        warned_.SetRecord(fields_, lineNumber_);
+        warned_.SetRecord(fields_, lineNumber_, 0, 0, lines_.HighBytesRead());
         return warned_;
     }
+
+    // Tells that the line in hand is skipped, with its number and `what`
+    // (the card it is not): a damaged card does not leave the network
+    // without a word.
+    void TellSkipped(const std::string& what) const;
 
     // Ends the run with the reason, the line's number and its text.
     [[noreturn]] void Fail(const std::string& reason) const;
@@ -53,7 +62,8 @@ public:
     [[noreturn]] void FailAfterReading(const std::string& reason) const;
 
 private:
-    void RequireNumber(int col, int len, bool pointAllowed) const;
+    void RequireUnmoved(int col, int len) const;
+    [[noreturn]] void FailNotNumber(int col, int len) const;
 
     Solver& solver_;
     CaseLines lines_;
@@ -61,5 +71,9 @@ private:
     std::string line_;
     FieldLine fields_{std::string_view()};  // line_, cut at its end once for all its fields
     int lineNumber_ = 0;
+    // The column of the line's first UTF-8 character of several bytes; the
+    // largest int when it holds none.
+    int shiftedAfter_ = std::numeric_limits<int>::max();
+    std::string warnedName_;  // the deck and its file, as warnings name them
     WarnedFields warned_;
 };

@@ -237,7 +237,7 @@ FieldLine IeeeCdfReader::TakeRecord(const std::string& record, int firstLine, in
     if (fields.EndsAtZero())
         FailAt(secondLine != 0 && fields.Text().size() >= kFirstCardColumns ? secondLine : firstLine,
                "the line holds a NUL byte");
-    fields_.SetRecord(fields, firstLine, secondLine, kFirstCardColumns + 1);
+    fields_.SetRecord(fields, firstLine, secondLine, kFirstCardColumns + 1, lines_.HighBytesRead());
     return fields;
 }
 

@@ -5,6 +5,7 @@
 
 #include "card_fields.h"
 #include "case_lines.h"
+#include "number_text.h"
 #include "solver.h"
 #include "warned_fields.h"
 
@@ -116,14 +117,16 @@ int Solver::ReadLoadCharacteristics(const char* fileName) {
     std::string row;
     int lineNumber = 0;
     WarnedFields fields(*this, std::string("Load characteristics ") + fileName);
-    // A zero byte would leave the rest of its line blank: every value there 0.
+    // A zero byte would leave the rest of its line blank: a row's values 0,
+    // its bus or its key another, whatever line it stands on.
     auto take = [&](const std::string& line) {
         const FieldLine held(line);
         if (held.EndsAtZero()) FailLine(*this, fileName, lineNumber, "the line holds a NUL byte");
-        fields.SetRecord(held, lineNumber);
+        fields.SetRecord(held, lineNumber, 0, 0, lines.HighBytesRead());
     };
     while (lines.Next(row)) {
         ++lineNumber;
+        take(row);
         if (StartsWith(row, "!") || StartsWith(row, "C")) continue;
         if (!inRows) {
             inRows = StartsWith(row, " NLBS");
@@ -138,18 +141,24 @@ int Solver::ReadLoadCharacteristics(const char* fileName) {
         if (key != kAreaGroup && key != kAllAreasGroup) {
             int col = 0;
             if (NetBus* bus = RowBus(network, row, col)) {
-                take(row);
                 const LoadShares shares = CheckedShares(*this, fileName, lineNumber, fields, col);
                 ApplyShare(bus->loadModelP, shares.pShare, shares.pExponent);
                 ApplyShare(bus->loadModelQ, shares.qShare, shares.qExponent);
                 applied = 1;
+            } else if (row.find_first_not_of(' ') != std::string::npos) {
+                // A damaged number or key would drop the row's loads without
+                // a word.
+                const int number = fields.Int(1, 5);
+                Warn(FormatInCLocale("Load characteristics %s, line %d: no bus is named \"%s\" (columns 1-12) or "
+                                     "numbered %d (columns 1-5); the row is skipped",
+                                     fileName, lineNumber, GetField(row, 1, kRowNameLength, kRowNameLength).c_str(),
+                                     number));
             }
             continue;
         }
 
         // A group: the buses of one area ("50000") or of all areas, within a
         // range of numbers, whose load (MW, Mvar) is above a threshold.
-        take(row);
         const LoadShares shares = CheckedShares(*this, fileName, lineNumber, fields, 6);
         std::string selection;
         if (!lines.Next(selection) || IsEndLine(selection)) Fail(*this, fileName, "a group row without its selection line");

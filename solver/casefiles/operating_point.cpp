@@ -12,7 +12,7 @@
 // bus's reactive power, new base voltages, regulating transformers, areas
 // with their load growth and groups of generators holding one remote bus.
 // Records by the letter in column 80, buses by their keys; a key that names
-// no bus is passed over.
+// no bus is passed over. '*' and 'C' mark comments, as in the deck.
 
 std::string Column80BusName(std::string_view key, double baseKv) {
     return FormatInCLocale("%5.*s %6.0f", static_cast<int>(key.size()), key.data(), baseKv);
@@ -83,7 +83,11 @@ OperatingPointReader::Outcome OperatingPointReader::Read() {
         case 'K': ReadBusSettings(); break;
         case 'R': ReadRegulator(); break;
         case 'S': ReadRemoteGroup(); break;
-        default: break;
+        case 'G':  // records the solver has no use for
+        case 'H':
+        case '*':
+        case 'C': break;
+        default: TellUnknownRecord(file_); break;
         }
     }
     solver_.CloseFile(input_);

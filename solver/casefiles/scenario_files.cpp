@@ -68,6 +68,13 @@ private:
     solver.Abort(1);
 }
 
+// Why a line that is neither data, a comment nor blank is passed over.
+std::string NotDataReason(ScenarioLineForm form, const ScenarioLine& line) {
+    if (form == ScenarioLineForm::NoName)
+        return FormatInCLocale("the bus number %d has no name after it", line.number);
+    return FormatInCLocale("it begins with \"%s\", not a whole bus number", line.stray.c_str());
+}
+
 // Which of the numbers a line needs is the first it lacks. The bus's number
 // and name come first, so a line that leaves out the name has one number
 // fewer than it seems to.
@@ -99,7 +106,21 @@ void Solver::ForEachScenarioBus(char option, const char* fileName, std::span<con
     ScenarioLine line;
     const ScenarioBusIndex buses(*network_);
     for (int lineNumber = 1; lines.Next(text); ++lineNumber) {
-        if (!ParseScenarioLine(text, line)) continue;
+        // A zero byte ends the text a reader of lines sees: what follows it
+        // would be lost.
+        if (text.find('\0') != std::string::npos)
+            RejectLine(*this, option, fileName, lineNumber, "the line holds a NUL byte");
+        const ScenarioLineForm form = ParseScenarioLine(text, line);
+        if (form != ScenarioLineForm::Data) {
+            if (form == ScenarioLineForm::NoBusNumber || form == ScenarioLineForm::NoName)
+                Warn(FormatInCLocale("Option %c file %s, line %d: %s; the line is passed over", option, fileName,
+                                     lineNumber, NotDataReason(form, line).c_str()));
+            continue;
+        }
+        if (!line.stray.empty())
+            Warn(FormatInCLocale("Option %c file %s, line %d: \"%s\" is not a number; the %zu numbers before it are "
+                                 "read and the rest of the line is not",
+                                 option, fileName, lineNumber, line.stray.c_str(), line.numbers.size()));
         NetBus* bus = buses.Find(line);
         if (!bus) {
             Warn(FormatInCLocale("Option %c file %s, line %d: no bus is numbered %d or named \"%s\"; the line is "

@@ -34,13 +34,18 @@ bool WholeNumber(std::string_view item, Number& value) {
 
 }  // namespace
 
-bool ParseScenarioLine(std::string_view text, ScenarioLine& line) {
+ScenarioLineForm ParseScenarioLine(std::string_view text, ScenarioLine& line) {
     line = ScenarioLine{};
-    if (!text.empty() && text.front() == 'C') return false;
-    if (!WholeNumber(NextItem(text), line.number)) return false;
+    if (!text.empty() && text.front() == 'C') return ScenarioLineForm::Comment;
+    const std::string_view first = NextItem(text);
+    if (first.empty()) return ScenarioLineForm::Blank;
+    if (!WholeNumber(first, line.number)) {
+        line.stray = first;
+        return ScenarioLineForm::NoBusNumber;
+    }
 
     const auto start = text.find_first_not_of(kWhiteSpace);
-    if (start == std::string_view::npos) return false;
+    if (start == std::string_view::npos) return ScenarioLineForm::NoName;
     text.remove_prefix(start);
     if (text.front() == '\'' || text.front() == '"') {
         const auto close = text.find(text.front(), 1);
@@ -51,8 +56,8 @@ bool ParseScenarioLine(std::string_view text, ScenarioLine& line) {
     }
 
     double value = 0.0;
-    for (std::string_view item = NextItem(text); WholeNumber(item, value) && std::isfinite(value);
-         item = NextItem(text))
-        line.numbers.push_back(value);
-    return true;
+    std::string_view item = NextItem(text);
+    for (; WholeNumber(item, value) && std::isfinite(value); item = NextItem(text)) line.numbers.push_back(value);
+    line.stray = item;
+    return ScenarioLineForm::Data;
 }

@@ -13,8 +13,14 @@ struct ScenarioLine {
     int number = 0;
     std::string name;             // without its quotes
     std::vector<double> numbers;  // up to the first item that is not a whole number
+    // The item at which the line stops being data: the first item when it
+    // is not a whole bus number, else the first item after the name that is
+    // not a finite number (the numbers end before it); empty when none does.
+    std::string stray;
 };
 
-// False for a comment (a 'C' in column 1) and for a line that does not begin
-// with a whole integer followed by a name.
-bool ParseScenarioLine(std::string_view text, ScenarioLine& line);
+// What a line is: data, a comment (a 'C' in column 1), blank, or a line a
+// reader cannot take because it does not begin with a whole integer, or
+// gives no name after it.
+enum class ScenarioLineForm { Data, Comment, Blank, NoBusNumber, NoName };
+ScenarioLineForm ParseScenarioLine(std::string_view text, ScenarioLine& line);

@@ -278,6 +278,31 @@ TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
         {"-I -Kshort.k -L0.1 CASE out.txt", 1,
          "Option K file short.k, line 1: after the bus number 2 and the name \"0\" the line gives 3 of the 4 numbers "
          "it needs: Pmax is missing"},
+        {"-I -wcard.cdf -Wtape.cdf CASE out.txt", 0,
+         "Warning: options -w and -W are both given: only the case file of -W is written, and -wcard.cdf is ignored"},
+        {"-I -Yv.txt CASE out.txt", 0,
+         "Warning: option -Y hands the vector to a host program, which a command-line run has not; it is ignored"},
+        {"-I -6 CASE out.txt", 0,
+         "Warning: option -6 asks for a column-80 deck, but -I reads the case in the IEEE format; -6 only turns area "
+         "interchange control off"},
+        {"-I -4 -5 CASE out.txt", 0, "Warning: option -5 acts only with -3 and is ignored"},
+        {"-I -4 CASE out.txt", 0, "Warning: option -4 acts only with -3 and is ignored"},
+        {"-I -b CASE out.txt", 0, "Warning: option -b acts only with -L and is ignored"},
+        {"-I -B2 CASE out.txt", 0, "Warning: option -B acts only with -v and is ignored"},
+        {"-I -Kload.k -S0.5 CASE out.txt", 0, "Warning: option -S acts only with -H or -c and is ignored"},
+        {"-I -z3 CASE out.txt", 0, "Warning: option -z acts only with -H or -c and is ignored"},
+        {"-I -u CASE out.txt", 0, "Warning: option -u acts only with -H or -c and is ignored"},
+        {"-I -U5 CASE out.txt", 0, "Warning: option -U acts only with -u and is ignored"},
+        {"-I -7 -8 CASE out.txt", 0, "Warning: option -8 acts only with -H or -c and is ignored"},
+        {"-I -7 CASE out.txt", 0, "Warning: option -7 acts only with -H or -c and is ignored"},
+        {"-I -e CASE out.txt", 0, "Warning: option -e acts only with -H or -c and is ignored"},
+        {"-I -f CASE out.txt", 0, "Warning: option -f acts only with -H or -c and is ignored"},
+        {"-I -O CASE out.txt", 0, "Warning: option -O acts only with -H or -c and is ignored"},
+        {"-I -m CASE out.txt", 0, "Warning: option -m acts only with -O and is ignored"},
+        {"-I -G -23 CASE out.txt", 0, "Warning: option -2 acts only with -H or -c and is ignored"},
+        {"-I -23 CASE out.txt", 0, "Warning: option -2 acts only with -G and is ignored"},
+        {"-I -k0.5 CASE out.txt", 0, "Warning: option -k acts only with -H, -c or -C and is ignored"},
+        {"-I -o0.001 CASE out.txt", 0, "Warning: option -o acts only with -H, -c or -C and is ignored"},
     };
     auto withCase = [this](std::string arguments) { return arguments.replace(arguments.find("CASE"), 4, CaseFile()); };
     for (const Case& c : cases) {
@@ -286,13 +311,64 @@ TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
-    // A value an option knows is no warning.
+    // A value an option knows is no warning, nor an option beside the one it
+    // works with.
     for (const char* known :
-         {"-I -qz CASE out.txt", "-I -qx CASE out.txt", "-I -QX CASE out.txt", "-I -q CASE out.txt"}) {
+         {"-I -qz CASE out.txt", "-I -qx CASE out.txt", "-I -QX CASE out.txt", "-I -q CASE out.txt",
+          "-I -Kload.k -L0.1 -b CASE out.txt", "-I -Kload.k -Hpv.txt -S0.5 -z3 -u -U5 -7 -8 -e -f -O -m -k0.5 -o0.001 "
+          "CASE out.txt", "-I -Kload.k -cpv.txt -G -23 CASE out.txt", "-I -Kload.k -C -k0.5 -o0.001 CASE out.txt",
+          "-I -Kload.k -v0.9 -B2 CASE out.txt"}) {
         SCOPED_TRACE(known);
         const DriverRun run = Run(withCase(known));
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.err.find("Warning"), std::string::npos) << run.err;
+    }
+}
+
+// A byte-order mark before the title card, or letters of the title in
+// Windows-1250, leave the MVA base the title card gives: the case solves as
+// written. UTF-8 letters before the base would move it: the case is refused
+// with the line, never solved on another base. Bus names alike.
+TEST_F(DriverCommandLine, TitlesAndNamesNeverMoveTheFields) {
+    const std::string clean = ReadFile(TEST_DATA_DIR "/facts_devices.cdf");
+    std::ofstream(folder_ / "clean.cdf", std::ios::binary) << clean;
+    const DriverRun reference = Run("-I clean.cdf clean.txt");
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string text = clean;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* refusal;  // none: the case solves as the clean one
+    };
+    const Case cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + clean, nullptr},
+        {"a Windows-1250 title", changed("Hand-made case", "H\xE1nd-m\xE1" "de c\xE1se"), nullptr},
+        {"a UTF-8 title", changed("Hand-made case", "H\xC3\xA1nd-m\xC3\xA1" "de c\xC3\xA1se"),
+         "case.cdf, line 1: columns 32-37 stand after UTF-8 text (from column 12), which moves them"},
+        {"a UTF-8 title after a byte-order mark",
+         "\xEF\xBB\xBF" + changed("Hand-made case", "H\xC3\xA1nd-made case"),
+         "case.cdf, line 1: columns 32-37 stand after UTF-8 text (from column 12), which moves them"},
+        {"a UTF-8 bus name", changed("   1 B1  ", "   1 B\xC3\xA1  "),
+         "case.cdf, line 3: columns 77-83 stand after UTF-8 text (from column 7), which moves them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(folder_ / "case.cdf", std::ios::binary) << c.text;
+        std::filesystem::remove(folder_ / "case.txt");
+        const DriverRun run = Run("-I case.cdf case.txt");
+        if (!c.refusal) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(Listing("case.txt"), Listing("clean.txt"));
+        } else {
+            EXPECT_EQ(run.status, 1);
+            EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(folder_ / "case.txt"));
+        }
     }
 }
 

@@ -265,9 +265,11 @@ TEST_F(CardDeckReaderTest, SwitchedShuntSteps) {
 // slack and its angle and the iteration limit.
 TEST_F(CardDeckReaderTest, SkippedCardsAndTheSolutionCard) {
     Deck deck;
-    deck.cards.insert(deck.cards.begin() + 1, {"ZZ 1 2 3", "D   ANYTHING", "9999", "C   A COMMENT"});
+    deck.cards.insert(deck.cards.begin() + 1, {"ZZ 1 2 3", "D   ANYTHING", "9999", "C   A COMMENT", "BAS", "", "   "});
     deck.cards.push_back(CardLine("SOL").At(24, "   25").At(31, kSlack).At(46, "    100000"));
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(Read(deck.Text()));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "cards skipped on purpose are skipped quietly";
     EXPECT_EQ(Model().buses.size(), 2u);
     EXPECT_EQ(S().GetIterationLimit(), 25);
     EXPECT_NEAR(Bus(kLoad).angle, 10.0 * kDegree, 1e-12);
@@ -346,6 +348,80 @@ TEST_F(CardDeckReaderTest, FaultsNameTheirLine) {
         EXPECT_FALSE(Read(text));
         EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos);
     }
+}
+
+// A card whose code the deck does not know is skipped, and told with its
+// line: a damaged code would drop a branch or a bus without a word.
+TEST_F(CardDeckReaderTest, UnknownCardsAreToldWithTheirLine) {
+    const std::string line = Deck().cards[2];
+    const std::pair<std::string, const char*> cards[] = {
+        {" " + line, "\" L \""},           // a leading blank
+        {"\t" + line.substr(3), "\"\t  \""},  // a tab for the code's columns
+        {"l" + line.substr(1), "\"l  \""},
+        {"LL " + line.substr(3), "\"LL \""},
+    };
+    for (const auto& [card, code] : cards) {
+        SCOPED_TRACE(card);
+        Deck deck;
+        deck.cards[2] = card;
+        deck.cards.push_back(Card("L  ", kSlack).At(20, kLoad).At(32, "2").At(45, " 10000"));
+        testing::internal::CaptureStderr();
+        const bool read = Read(deck.Text());
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(read) << err;
+        EXPECT_EQ(err, "Card deck " + (folder_ / "case.deck").string() + ", line 3: " + code +
+                           " is no card code the deck reads; the line is skipped\n");
+        EXPECT_EQ(Model().branches.size(), 1u) << "circuit 1 is dropped, circuit 2 read";
+    }
+    // A continuation with no bus before it has nothing to add to.
+    Deck deck;
+    deck.cards.insert(deck.cards.begin(), CardLine("+").At(21, "  50."));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(Read(deck.Text()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  ", line 1: a \"+\" card with no bus before it to continue; the line is skipped\n"),
+              std::string::npos);
+}
+
+// A sign or a point alone is no number: the deck refuses the card as it
+// refuses any field that is none, rather than read the load as 0.
+TEST_F(CardDeckReaderTest, ALoneSignOrPointIsNoNumber) {
+    for (const char* field : {"    .", "    -", "    +", "   -.", "   +."}) {
+        SCOPED_TRACE(field);
+        Deck deck;
+        deck.cards[1] = CardLine(deck.cards[1]).At(21, field);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Read(deck.Text()));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string("Card deck, line 2: columns 21-25 hold \"") +
+                                                              field + "\", not a number"),
+                  std::string::npos);
+    }
+    // Blanks after a sign or a point are its digits.
+    for (const char* field : {"-    ", ".    ", "   - "}) {
+        SCOPED_TRACE(field);
+        Deck deck;
+        deck.cards[1] = CardLine(deck.cards[1]).At(21, field);
+        ASSERT_TRUE(Read(deck.Text()));
+        EXPECT_EQ(Bus(kLoad).loadP, 0.0);
+    }
+}
+
+// Names are single-byte text, a letter a column: a name written in UTF-8
+// would move every field after it, so the card is refused with its line,
+// while a Windows-1250 letter is read as it stands.
+TEST_F(CardDeckReaderTest, UtfEightNamesAreRefusedWithTheirLine) {
+    Deck deck;
+    deck.cards[1] = Card("B  ", "L\xDA" "AD    100.").At(21, "  50.");
+    deck.cards[2] = CardLine(deck.cards[2]).At(20, "L\xDA" "AD    100.");
+    ASSERT_TRUE(Read(deck.Text()));
+    EXPECT_EQ(Bus("L\xDA" "AD    100.").loadP, 0.5);
+
+    deck.cards[1] = "B     L\xC3\x9A" "AD    100.      50.";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Read(deck.Text()));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "Card deck, line 2: columns 15-18 stand after UTF-8 text (from column 8), which moves them"),
+              std::string::npos);
 }
 
 // A line card given twice is read as a second parallel line, and said; one

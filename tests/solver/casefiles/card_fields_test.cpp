@@ -239,6 +239,27 @@ TEST(CardFields, FieldsTellWhetherTheRuleReadsThemWhole) {
 // half a unit of the last place written, and fills the field exactly. (A
 // negative number in a field of two or three columns is written shorter, as
 // '*', '0' or '0.': see the documented examples.)
+// Names are single-byte Windows-1250 text; a line of UTF-8 text holding a
+// letter of several bytes has every column after it moved.
+TEST(CardFields, MultibyteUtf8LettersAreFoundByTheirColumn) {
+    const std::pair<std::string, int> lines[] = {
+        {"", 0},
+        {"BUS DATA FOLLOWS", 0},
+        {"B\xDAS 2 \xE1\xE8", 0},                        // Windows-1250 letters
+        {"B\xC3\x9AS 2", 2},                            // one letter of two bytes
+        {"0123456789012345678\xE2\x82\xAC", 20},          // three bytes, past the first eight
+        {"Hand-m\xC3\xA1" "de c\xC3\xA1se 100.0", 7},
+        {"ab\xC3", 3},                                 // a letter cut by the line's end
+        {"\xC3\xA1 \xE1x", 0},                          // not UTF-8 text as a whole
+        {"\xC3\xA1\xC3", 1},
+        {"a\xC0\x80", 0},                               // an overlong form is none
+    };
+    for (const auto& [line, column] : lines) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(MultibyteUtf8Column(line), column);
+    }
+}
+
 TEST(CardFields, WrittenNumbersFillTheirFieldAndReadBack) {
     const double magnitudes[] = {0.000123, 0.0049, 0.5, 0.999, 1.0, 7.25, 42.0, 99.96,
                                  123.456, 9999.4, 12345.678, 654321.0, 3.2e7};

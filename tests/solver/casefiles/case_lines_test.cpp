@@ -53,6 +53,9 @@ TEST(CaseLines, LineEnds) {
         {"Ctrl-Z line inside the file kept", "\x1A\nb\n", {"\x1A", "b"}},
         {"Ctrl-Z inside a line kept", "a\x1A\n\x1A", {"a\x1A"}},
         {"NUL kept in a line", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        {"byte-order mark before the first line", "\xEF\xBB\xBF" "a\nb\n", {"a", "b"}},
+        {"byte-order mark alone", "\xEF\xBB\xBF", {""}},
+        {"byte-order mark on a later line kept", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
     };
     for (const auto& c : cases) ExpectLines(c);
 }

@@ -338,6 +338,10 @@ TEST_F(Column80ReaderTest, FaultsNameTheirLine) {
         {"no end record", {levels}, "line 1: the deck ends without its end record"},
         {"a field that is not a number", {levels, Record(CardLine("  1A1").At(14, "  3x.0"), "N")},
          "line 2: columns 14-19 hold \"  3x.0\", not a number"},
+        {"a point alone", {levels, Record(CardLine("  1A1").At(14, "     ."), "N")},
+         "line 2: columns 14-19 hold \"     .\", not a number"},
+        {"a sign alone", {levels, Record(CardLine("  1A1").At(36, "     -"), "N")},
+         "line 2: columns 36-41 hold \"     -\", not a number"},
         {"a DC card the DC reader refuses", {levels, "BD    CONV1   CONV2"},
          "line 2: exactly one of the two names of the card must be GROUND"},
         {"a converter whose DC bus is its AC bus",
@@ -366,12 +370,77 @@ TEST_F(Column80ReaderTest, FaultsNameTheirLine) {
         << diagnostics;
 
     const std::string point = (folder_ / "point.txt").string();
-    WriteFileText(point, Record(CardLine("  1A1").At(71, " 10.500"), "K") + "\n");
+    const std::pair<std::string, const char*> points[] = {
+        {Record(CardLine("  1A1").At(71, " 10.500"), "K"), "line 1: a load exponent outside -10 to 10"},
+        {Record(CardLine("  1A1").At(15, "       +"), "B"), "line 1: columns 15-22 hold \"       +\", not a number"},
+        {Record(CardLine("  1A1").At(6, "     -."), "K"), "line 1: columns 6-12 hold \"     -.\", not a number"},
+    };
+    for (const auto& [record, message] : points) {
+        SCOPED_TRACE(record);
+        WriteFileText(point, record + "\n");
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(
+            Read({levels, Record(CardLine("  1A1").At(23, "T"), "N"), Record(CardLine(), "F")}, {"-6" + point}));
+        diagnostics = testing::internal::GetCapturedStderr();
+        EXPECT_NE(diagnostics.find(std::string("Operating point, ") + message), std::string::npos) << diagnostics;
+    }
+}
+
+// A record whose type the deck does not know is skipped and told with its
+// line: a damaged type letter would drop a branch without a word. Blank
+// lines, comments and the records the solver has no use for stay quiet.
+TEST_F(Column80ReaderTest, UnknownRecordsAreToldWithTheirLine) {
+    const std::string text = FileText(TestDataPath("five_bus.c80"));
+    const std::string start = "  2A1   3A1 1";
+    const std::size_t at = text.find(start);
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    ASSERT_EQ(line.size(), 80u);
+    struct Case {
+        std::string record;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {line.substr(0, 79) + "l", "\"l\" in column 80 is no record type the file holds; the line is skipped\n"},
+        // A UTF-8 letter of two bytes moves the type to column 81.
+        {line.substr(0, 60) + "\xC3\xA1" + line.substr(61), "\" \" in column 80 is no record type the file holds; "
+                                                            "the line is skipped (UTF-8 text from column 61 moves its "
+                                                            "columns)\n"},
+        {line.substr(0, 79), "it ends at column 79, before column 80 that holds the record type; the line is "
+                             "skipped\n"},
+    };
+    const std::string deck = (folder_ / "damaged.c80").string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        std::string damaged = text;
+        damaged.replace(at, line.size(), c.record);
+        WriteFileText(deck, damaged);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(ReadFile(deck, {"-6"}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Column-80 deck " + deck + ", line 11: " + c.warning);
+        EXPECT_EQ(Model().branches.size(), 5u);
+    }
+    // The type still in column 80, the fields after the letter moved.
+    std::string moved = line;
+    moved.replace(11, 1, "\xC3\xA1").erase(70, 1);
+    std::string damaged = text;
+    damaged.replace(at, line.size(), moved);
+    WriteFileText(deck, damaged);
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(Read({levels, Record(CardLine("  1A1").At(23, "T"), "N"), Record(CardLine(), "F")}, {"-6" + point}));
-    diagnostics = testing::internal::GetCapturedStderr();
-    EXPECT_NE(diagnostics.find("Operating point, line 1: a load exponent outside -10 to 10"), std::string::npos)
+    EXPECT_FALSE(ReadFile(deck, {"-6"}));
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_NE(diagnostics.find("Column-80 deck, line 11: columns 36-41 stand after UTF-8 text (from column 12)"),
+              std::string::npos)
         << diagnostics;
+
+    // The operating point alike.
+    const std::string point = (folder_ / "point.txt").string();
+    WriteFileText(point, Record(CardLine("A COMMENT"), "*") + "\n\n" + Record(CardLine("  1A1"), "G") + "\n" +
+                             Record(CardLine("  1A1").At(15, "  10.0"), "b") + "\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(ReadFile(TestDataPath("five_bus.c80"), {"-6" + point}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Operating point " + point + ", line 4: \"b\" in column 80 is no record type the file holds; the line "
+              "is skipped\n");
 }
 
 }  // namespace

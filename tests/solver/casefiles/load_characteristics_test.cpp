@@ -147,6 +147,59 @@ TEST_F(LoadCharacteristics, FieldsThatAreNoWholeNumberAreTold) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2: the line holds a NUL byte"), std::string::npos);
 }
 
+// A row whose bus field names no bus is skipped and told with its line and
+// field: a damaged number or group key would drop its loads' model without
+// a word. A zero byte on any line ends the run.
+TEST_F(LoadCharacteristics, RowsThatNameNoBusAreTold) {
+    struct Case {
+        std::string key;
+        const char* field;  // the warning about the field, none for a whole number
+    };
+    const Case cases[] = {
+        {"   9,", "columns 1-5 hold \"   9,\", not a number: read as 0"},
+        {"  9.0", "columns 1-5 hold \"  9.0\", not a number: read as 0"},
+        {"  nan", "columns 1-5 hold \"  nan\", not a number: read as 0"},
+        {"   9x", "columns 1-5 hold \"   9x\", not a number: read as 0"},
+        {"\t   9", "columns 1-5 hold \"\t   9\", not a number: read as 0"},
+        {"   99", nullptr},
+        {"5000O", "columns 1-5 hold \"5000O\", not a number: read as 0"},  // a damaged group key
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        SetUp();
+        const std::string row = (c.key + "   50  100   1.50000   2.00000").substr(0, 35);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read("C loads\n NLBS\n" + row + "\nEDATA\n"), 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.field) {
+            EXPECT_NE(err.find("loads.txt, line 3, " + std::string(c.field)), std::string::npos) << err;
+        }
+        EXPECT_NE(err.find("loads.txt, line 3: no bus is named \"" + row.substr(0, 12) + "\" (columns 1-12) or numbered"),
+                  std::string::npos)
+            << err;
+        ExpectModel(Bus(9).loadModelP, kImpedance);
+    }
+
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> zeros[] = {
+        {"C lo\0ads\n NLBS\nEDATA\n"s, "line 1: the line holds a NUL byte"},
+        {" NLBS\n   9\0   50  100   1.50000   2.00000\nEDATA\n"s, "line 2: the line holds a NUL byte"},
+    };
+    for (const auto& [text, message] : zeros) {
+        SCOPED_TRACE(message);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Read(text), -1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(message), std::string::npos);
+    }
+
+    // A byte-order mark before the first line is no part of it.
+    SetUp();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Read("\xEF\xBB\xBF NLBS\n    9   50  100   1.50000   2.00000\nEDATA\n"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ExpectModel(Bus(9).loadModelP, {0.5, 0.5, 1.5});
+}
+
 // Without a file, or with rows that name no bus, the loads stay constant power.
 TEST(LoadCharacteristicsRun, OptionDSettlesTheLoadModel) {
     ScratchFolder folder("load_characteristics_run");

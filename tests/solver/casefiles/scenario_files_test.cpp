@@ -264,6 +264,53 @@ TEST(ScenarioFiles, RunsThatCannotGoOnEnd) {
     }
 }
 
+// A line the reader cannot take whole is told with its line: one whose bus
+// number is none is passed over, numbers after an item that is no number
+// are not read; a zero byte ends the run. A byte-order mark before the
+// first line is no part of it.
+TEST(ScenarioFiles, LinesNotReadWholeAreTold) {
+    const std::string clean = "5 0 0 0.076 0.016 0\n2 0 0.5 0.217 0.127 0.6 0.8 1.1 0.9\n"
+                              "4 0 0 0.478 -0.039 0 0 1.1 0.9 0.01\n";
+    struct Case {
+        std::string from;
+        std::string to;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"5 0", " 5, 0", "line 1: it begins with \"5,\", not a whole bus number; the line is passed over"},
+        {"5 0", " 5. 0", "line 1: it begins with \"5.\", not a whole bus number; the line is passed over"},
+        {"5 0", " 5e0 0", "line 1: it begins with \"5e0\", not a whole bus number; the line is passed over"},
+        {"5 0", " five 0", "line 1: it begins with \"five\", not a whole bus number; the line is passed over"},
+        {"5 0", "0x5 0", "line 1: it begins with \"0x5\", not a whole bus number; the line is passed over"},
+        {"0.8 1.1", "0,8 1.1",
+         "line 2: \"0,8\" is not a number; the 4 numbers before it are read and the rest of the line is not"},
+        {"0.9 0.01", "0.9 0,01",
+         "line 3: \"0,01\" is not a number; the 7 numbers before it are read and the rest of the line is not"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = clean;
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        ScenarioRun run;
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(run.Run({"-I", "-K" + run.Write("d.k", text)}));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "Option K file " + run.Write("d.k", text) + ", " + c.warning + "\n");
+    }
+
+    using namespace std::string_literals;
+    ScenarioRun zero;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(zero.Run({"-I", "-K" + zero.Write("d.k", clean + "5\0 0 0 0.076 0.016 0\n"s)}));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("d.k, line 4: the line holds a NUL byte"), std::string::npos);
+
+    ScenarioRun marked;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(marked.Run({"-I", "-K" + marked.Write("d.k", "\xEF\xBB\xBF" + clean)}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(marked.Bus(5).loadModelP.baseDirection, 0.076);
+}
+
 TEST(ScenarioFiles, OptionVHoldsALoadBusVoltage) {
     struct Case {
         std::vector<std::string> options;
