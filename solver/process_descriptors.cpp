@@ -34,6 +34,9 @@ std::optional<int> DescriptorNumber(std::string_view entry) {
 }  // namespace
 
 std::optional<int> ProcessDescriptorNamed(const std::string& name) {
+    // A descriptor's entry is a link: a name that is none is a file's own.
+    struct stat own {};
+    if (::lstat(name.c_str(), &own) != 0 || !S_ISLNK(own.st_mode)) return std::nullopt;
     // Each step resolves the folder and looks at the last entry itself: the
     // entries of a descriptor folder are links to the files behind them,
     // which must not be followed.
