@@ -5,31 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cerrno>
-#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
+#include "process_descriptors.h"
 #include "stale_replacements.h"
 
 namespace {
-
-// "." + the file's name + "." + the process id + "-" + a serial + ".tmp",
-// in the file's folder: the pattern of the program's other writers.
-std::string ReplacementName(const std::string& target, unsigned serial) {
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(serial) + ".tmp";
-}
-
-// The file a name ends at, symbolic links followed, so that a link stays
-// and its file is replaced. A link that cannot be resolved is the name.
-std::string FollowLinks(const std::string& name) {
-    char* resolved = ::realpath(name.c_str(), nullptr);
-    if (!resolved) return name;
-    std::string path(resolved);
-    std::free(resolved);
-    return path;
-}
 
 // The stream's writes go straight to the descriptor, each failure's reason
 // kept: a failed write inside the stream's buffering would otherwise leave
@@ -72,49 +56,54 @@ FILE* StreamOver(OwnedFiles::Sink& sink) {
 
 }  // namespace
 
-FILE* OwnedFiles::Track(FILE* file, std::unique_ptr<Sink> sink, std::string replacement, std::string target) {
-    open_.push_back({file, std::move(replacement), std::move(target), std::move(sink)});
+FILE* OwnedFiles::Track(FILE* file, std::unique_ptr<Sink> sink, LockedReplacement replacement) {
+    open_.push_back({file, std::move(replacement), std::move(sink)});
     return file;
 }
 
 FILE* OwnedFiles::Open(const std::string& name, const char* mode) {
     FILE* file = std::fopen(name.c_str(), mode);
-    return file ? Track(file, nullptr, {}, name) : nullptr;
+    return file ? Track(file, nullptr) : nullptr;
+}
+
+// A stream over a descriptor of a file that is not replaced.
+FILE* OwnedFiles::OpenInPlace(int fd) {
+    if (fd < 0) return nullptr;
+    auto sink = std::make_unique<Sink>();
+    sink->fd = fd;
+    FILE* file = StreamOver(*sink);
+    return file ? Track(file, std::move(sink)) : nullptr;
 }
 
 FILE* OwnedFiles::OpenReplacing(const std::string& name) {
-    auto sink = std::make_unique<Sink>();
+    if (const std::optional<int> descriptor = ProcessDescriptorNamed(name)) {
+        const int flags = ::fcntl(*descriptor, F_GETFL);
+        if (flags < 0) {
+            // Not open: the name stands for nothing, as the system says.
+            errno = ENOENT;
+            return nullptr;
+        }
+        if ((flags & O_ACCMODE) == O_RDONLY) {
+            errno = EBADF;
+            return nullptr;
+        }
+        // What the process wrote to its standard output before goes first.
+        std::fflush(stdout);
+        return OpenInPlace(::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0));
+    }
+    const std::filesystem::path target = FileBehindLinks(name);
     struct stat existing {};
-    const bool exists = ::stat(name.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) {
-        // A device or a pipe cannot be replaced; a folder fails to open.
-        sink->fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (sink->fd < 0) return nullptr;
-        FILE* file = StreamOver(*sink);
-        return file ? Track(file, std::move(sink), {}, name) : nullptr;
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        // A device, a pipe or a socket cannot be replaced; a folder fails to open.
+        return OpenInPlace(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
     }
-    const std::string target = exists ? FollowLinks(name) : name;
-    static unsigned serial = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string replacement = ReplacementName(target, serial++);
-        // 0666 less the umask, as a file made in place would get.
-        sink->fd = ::open(replacement.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (sink->fd < 0) {
-            if (errno == EEXIST) continue;
-            return nullptr;
-        }
-        if (exists) ::fchmod(sink->fd, existing.st_mode & 07777);
-        FILE* file = StreamOver(*sink);
-        if (!file) {
-            const int error = errno;
-            ::unlink(replacement.c_str());
-            errno = error;
-            return nullptr;
-        }
-        return Track(file, std::move(sink), std::move(replacement), target);
-    }
-    errno = EEXIST;
-    return nullptr;
+    LockedReplacement replacement = LockedReplacement::Create(target);
+    if (replacement.IsEmpty()) return nullptr;
+    auto sink = std::make_unique<Sink>();
+    sink->fd = replacement.OpenForWriting();
+    if (sink->fd < 0) return nullptr;
+    FILE* file = StreamOver(*sink);
+    return file ? Track(file, std::move(sink), std::move(replacement)) : nullptr;
 }
 
 bool OwnedFiles::Close(FILE* file) {
@@ -143,13 +132,17 @@ bool OwnedFiles::Close(FILE* file) {
         written = false;
         error = owned.sink->error;
     }
-    if (written && !owned.replacement.empty() && ::rename(owned.replacement.c_str(), owned.target.c_str()) != 0) {
-        written = false;
-        error = errno;
+    if (written && !owned.replacement.IsEmpty()) {
+        if (owned.replacement.PutInPlace()) {
+            // Runs killed while they wrote this file left their replacements beside it.
+            RemoveStaleReplacements(owned.replacement.Target());
+        } else {
+            written = false;
+            error = errno;
+        }
     }
-    if (!written && !owned.replacement.empty()) ::unlink(owned.replacement.c_str());
-    // Runs killed while they wrote this file left their replacements beside it.
-    if (written && !owned.replacement.empty()) RemoveStaleReplacements(owned.target);
+    // A replacement not put in place is removed.
+    owned.replacement = {};
     errno = error;
     return written;
 }
@@ -169,5 +162,5 @@ void OwnedFiles::CloseAll() {
 
 void OwnedFiles::Drop(Owned& owned) {
     std::fclose(owned.file);
-    if (!owned.replacement.empty()) ::unlink(owned.replacement.c_str());
+    owned.replacement = {};
 }

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "locked_replacement.h"
+
 // The files the solver opened itself. An abort or the solver's end closes
 // these and nothing else: the host's files and the standard streams stay open.
 //
-// A file opened for writing is written under a name of its own beside the
-// file it replaces and put in that file's place only when it is closed
-// whole: a run that fails or is cut short leaves the previous file as it was.
-// A file put in place also clears what killed runs left beside it.
+// A regular file opened for writing is written under a name of its own
+// beside the file it replaces and put in that file's place only when it is
+// closed whole: a run that fails or is cut short leaves the previous file as
+// it was. A file put in place also clears what killed runs left beside it.
 class OwnedFiles {
 public:
     OwnedFiles() = default;
@@ -21,9 +23,13 @@ public:
 
     // Opens a file to read. Null when it cannot be opened.
     FILE* Open(const std::string& name, const char* mode);
-    // Opens the new content of `name`, in a file beside it. A name that is
-    // not a plain file (a device, a pipe) is written in place. Null, with
-    // errno, when it cannot be made.
+    // Opens the new content of `name`, in a file beside it; a symbolic link
+    // stays, and the file it names (or would make) is replaced. A name of one
+    // of the process's descriptors (/dev/stdout, /dev/fd/N) is written
+    // through a duplicate of that descriptor, as the shell's own writes to
+    // it are; a device, a pipe or a socket is written in place. Null, with
+    // errno, when it cannot be opened: a regular file the user may not
+    // write is refused as the shell refuses it.
     FILE* OpenReplacing(const std::string& name);
     // Closes a file opened here, a new content taking its file's place;
     // answers false, with errno, when writing it out failed, and the file it
@@ -46,12 +52,12 @@ public:
 private:
     struct Owned {
         FILE* file = nullptr;
-        std::string replacement;  // empty when the file is written in place or read
-        std::string target;
-        std::unique_ptr<Sink> sink;  // of a written file
+        LockedReplacement replacement;  // empty when the file is written in place or read
+        std::unique_ptr<Sink> sink;     // of a written file
     };
     static void Drop(Owned& owned);
-    FILE* Track(FILE* file, std::unique_ptr<Sink> sink, std::string replacement, std::string target);
+    FILE* Track(FILE* file, std::unique_ptr<Sink> sink, LockedReplacement replacement = {});
+    FILE* OpenInPlace(int fd);
 
     std::vector<Owned> open_;
 };

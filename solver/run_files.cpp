@@ -2,12 +2,15 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "process_descriptors.h"
 #include "solver.h"
+#include "stale_replacements.h"
 
 // The files a file run reads and writes, by what names them. An output that
 // is an input (or another output) would replace the file the run reads, or
@@ -44,34 +47,42 @@ constexpr FileRole kOutputs[] = {
 struct NamedFile {
     const char* what;
     std::string name;
-    // The file's path with every link resolved (for a file still to be
-    // made: its folder's, and its own name).
+    // The file's path with every link resolved; for a file still to be made
+    // (a name, or a link to a name, that does not exist yet), the path it
+    // would be made at.
     std::string resolved;
+    // An output named as one of the process's descriptors (/dev/stdout) is
+    // written to that stream, not to a file of its own.
+    bool descriptor = false;
     bool exists = false;
     struct stat status {};
 };
 
 std::string ResolvedPath(const std::string& name) {
-    if (char* resolved = ::realpath(name.c_str(), nullptr)) {
+    const std::filesystem::path target = FileBehindLinks(name);
+    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
         std::string path(resolved);
         std::free(resolved);
         return path;
     }
-    const std::size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
-    const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
+    const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     if (char* resolved = ::realpath(folder.c_str(), nullptr)) {
         std::string path(resolved);
         std::free(resolved);
-        return path + (path.ends_with('/') ? "" : "/") + own;
+        return path + (path.ends_with('/') ? "" : "/") + target.filename().string();
     }
     return name;
 }
 
 NamedFile Named(const char* what, std::string name) {
-    NamedFile file{what, std::move(name), {}, false, {}};
+    NamedFile file{what, std::move(name), {}, false, false, {}};
     file.resolved = ResolvedPath(file.name);
-    file.exists = ::stat(file.name.c_str(), &file.status) == 0;
+    if (const std::optional<int> descriptor = ProcessDescriptorNamed(file.name)) {
+        file.descriptor = true;
+        file.exists = ::fstat(*descriptor, &file.status) == 0;
+    } else {
+        file.exists = ::stat(file.name.c_str(), &file.status) == 0;
+    }
     return file;
 }
 
@@ -83,6 +94,9 @@ bool IsSpecial(const NamedFile& file) {
 
 bool SameFile(const NamedFile& a, const NamedFile& b) {
     if (IsSpecial(a) || IsSpecial(b)) return false;
+    // Writes to the process's descriptors follow one another in the stream,
+    // as the shell's own do.
+    if (a.descriptor && b.descriptor) return false;
     if (a.exists && b.exists && a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino) return true;
     return a.resolved == b.resolved;
 }

@@ -1,6 +1,12 @@
 #include "replacement_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstdint>
@@ -73,6 +79,29 @@ TEST(WriteFileReplacing, ALinkStaysAndTheFileItPointsToIsReplaced) {
     }
     EXPECT_EQ(Names(folder / "real"), std::vector<std::string>{"network.pf"});
     EXPECT_EQ(Names(folder / ""), (std::vector<std::string>{"absolute.pf", "chained.pf", "real", "relative.pf"}));
+}
+
+// The file beside is locked while it is written, so that a sweep by a
+// process that cannot see this one (another container sharing the folder)
+// leaves it alone.
+TEST(WriteFileReplacing, TheFileBesideIsLockedWhileItIsWritten) {
+    ScratchFolder folder("replacing_locked");
+    bool looked = false;
+    WriteFileReplacing(folder / "network.pf", [&](const ByteSink& sink) {
+        const std::vector<std::string> names = Names(folder / "");
+        ASSERT_EQ(names.size(), 1u);
+        const int fd = ::open((folder / names.front()).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_NE(::flock(fd, LOCK_SH | LOCK_NB), 0);
+        EXPECT_EQ(errno, EWOULDBLOCK);
+        ::close(fd);
+        looked = true;
+        const std::string text = "saved";
+        sink(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    });
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(Content(folder / "network.pf"), "saved");
+    EXPECT_EQ(Names(folder / ""), std::vector<std::string>{"network.pf"});
 }
 
 }  // namespace

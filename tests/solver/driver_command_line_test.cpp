@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -223,14 +225,25 @@ TEST_F(DriverCommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
         {"-I case.cdf -wx.cdf -Wsub/../x.cdf",
          "option W sub/../x.cdf is the same file as the case file of option w x.cdf"},
         {"-I case.cdf out.txt -lout.txt", "option l out.txt is the same file as the listing out.txt"},
+        // Links to a file not made yet: the file they would make.
+        {"-I case.cdf out.txt -Wlnk", "option W lnk is the same file as the listing out.txt"},
+        {"-I case.cdf -Kdir.k -Hout.txt -clnk", "option c lnk is the same file as the table of option H out.txt"},
+        {"-I case.cdf chain -wout.txt", "option w out.txt is the same file as the listing chain"},
+        {"-I case.cdf out.txt -ysub/inner", "option y sub/inner is the same file as the listing out.txt"},
     };
     std::filesystem::create_directory(folder_ / "sub");
     std::ofstream(folder_ / "case.cdf", std::ios::binary) << caseText;
     std::filesystem::create_symlink("case.cdf", folder_ / "link.cdf");
     std::filesystem::create_hard_link(folder_ / "case.cdf", folder_ / "hard.cdf");
+    std::filesystem::create_symlink("out.txt", folder_ / "lnk");
+    std::filesystem::create_symlink("lnk", folder_ / "chain");
+    std::filesystem::create_symlink("../out.txt", folder_ / "sub" / "inner");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
         std::ofstream(folder_ / "dir.k", std::ios::binary) << directionText;
+        // What a case wrongly let through is not there for the next.
+        std::filesystem::remove(folder_ / "out.txt");
+        std::filesystem::remove(folder_ / "x.cdf");
         const DriverRun run = Run(c.arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
@@ -243,6 +256,105 @@ TEST_F(DriverCommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
     // The null device takes any number of outputs.
     const DriverRun run = Run("-I case.cdf /dev/null -w/dev/null -l/dev/null");
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// An output named through a link to a file not made yet makes that file,
+// through any chain of links, and the links stay.
+TEST_F(DriverCommandLine, AnOutputThroughALinkMakesTheFileTheLinkNames) {
+    ASSERT_EQ(Run("-I " + CaseFile() + " plain.txt").status, 0);
+    const std::string listing = Listing("plain.txt");
+    std::filesystem::create_directory(folder_ / "sub");
+    std::filesystem::create_symlink("out.txt", folder_ / "lnk");
+    std::filesystem::create_symlink("lnk", folder_ / "chain");
+    std::filesystem::create_symlink("../out.txt", folder_ / "sub" / "inner");
+    for (const char* link : {"lnk", "chain", "sub/inner"}) {
+        SCOPED_TRACE(link);
+        std::filesystem::remove(folder_ / "out.txt");
+        const DriverRun run = Run("-I " + CaseFile() + " " + link);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Listing("out.txt"), listing);
+        EXPECT_TRUE(std::filesystem::is_symlink(folder_ / link));
+    }
+}
+
+// An output named as one of the process's descriptors is written to that
+// stream where the shell put it, after what the shell wrote there and
+// before what it writes next: the file behind the stream is not replaced.
+TEST_F(DriverCommandLine, AnOutputNamedAsADescriptorIsWrittenToThatStream) {
+    const std::string driver = "'" OSTRAND_DRIVER "' ";
+    const std::string run = driver + "-I " + CaseFile();
+    ASSERT_EQ(Run("-I " + CaseFile() + " plain.txt -wplain.cdf").status, 0);
+    const std::string listing = Listing("plain.txt");
+    const std::string caseText = Listing("plain.cdf");
+    ASSERT_EQ(Run("-Z -I " + CaseFile() + " plain.txt").status, 0);
+    const std::string warning = Listing("stderr.txt");
+    ASSERT_NE(warning, "");
+    struct Case {
+        std::string command;
+        const char* file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {run + " /dev/stdout >> log.txt", "log.txt", "previous line\n" + listing},
+        {run + " /proc/self/fd/1 >> log.txt", "log.txt", "previous line\n" + listing},
+        {run + " /dev/fd/3 3>> log.txt", "log.txt", "previous line\n" + listing},
+        {run + " /dev/null -w/dev/stdout >> log.txt", "log.txt", "previous line\n" + caseText},
+        {"{ echo HEADER; " + run + " /dev/stdout; echo FOOTER; } > log.txt", "log.txt",
+         "HEADER\n" + listing + "FOOTER\n"},
+        {driver + "-l/dev/stderr -Z -I " + CaseFile() + " out.txt 2>> log.txt", "log.txt", "previous line\n" + warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::ofstream(folder_ / "log.txt") << "previous line\n";
+        const int status = std::system(("cd '" + (folder_ / "").string() + "' && " + c.command).c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(Listing(c.file), c.expected);
+    }
+}
+
+// A file the user may not write is refused as the shell refuses it, and
+// left as it was.
+TEST_F(DriverCommandLine, AFileTheUserMayNotWriteIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "run as root, who may write any file: the refusal needs an ordinary user";
+    struct Case {
+        const char* arguments;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"kept.lst", "kept.lst"},
+        {"out.txt -wkept.cdf", "kept.cdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::ofstream(folder_ / c.kept) << "kept\n";
+        std::filesystem::permissions(folder_ / c.kept, std::filesystem::perms(0444));
+        const DriverRun run = Run("-I " + CaseFile() + " " + c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(std::string(c.kept) + ": Permission denied"), std::string::npos) << run.err;
+        EXPECT_EQ(Listing(c.kept), "kept\n");
+    }
+}
+
+// A name as long as the folder takes is written, though the file written
+// beside it first would have a longer one.
+TEST_F(DriverCommandLine, AnOutputWithALongNameIsWritten) {
+    ASSERT_EQ(Run("-I " + CaseFile() + " plain.txt").status, 0);
+    const std::string listing = Listing("plain.txt");
+    for (const std::size_t length : {236u, 240u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::string name = std::string(length - 4, 'n') + ".lst";
+        for (const std::string& arguments : {name, "/dev/null -w" + name}) {
+            const DriverRun run = Run("-I " + CaseFile() + " " + arguments);
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder_ / name));
+            if (arguments == name) {
+                EXPECT_EQ(Listing(name), listing);
+            }
+            for (const auto& entry : std::filesystem::directory_iterator(folder_ / ""))
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+            std::filesystem::remove(folder_ / name);
+        }
+    }
 }
 
 // An option that cannot do what it asks says so: a warning where the run
@@ -373,21 +485,52 @@ TEST_F(DriverCommandLine, TitlesAndNamesNeverMoveTheFields) {
 }
 
 // A replacement that a killed run left beside a file goes with the next run
-// that writes the file; one of a live process stays.
-TEST_F(DriverCommandLine, ARunRemovesTheReplacementsOfKilledRuns) {
+// that writes the file. What the run did not make stays: another name, a
+// link, a file with another link, one a live process writes (its lock held,
+// whatever process ids this run can see) and one of a live process.
+TEST_F(DriverCommandLine, ARunRemovesOnlyTheReplacementsOfKilledRuns) {
     // A process that has ended: its id is free until the system reuses it.
     const pid_t dead = ::fork();
     if (dead == 0) std::_Exit(0);
     ::waitpid(dead, nullptr, 0);
-    const std::string stale = ".out.txt." + std::to_string(dead) + "-0.tmp";
-    const std::string live = ".out.txt." + std::to_string(::getpid()) + "-0.tmp";
-    const std::string other = ".other.txt." + std::to_string(dead) + "-0.tmp";
-    for (const std::string& name : {stale, live, other}) std::ofstream(folder_ / name) << "half a listing";
-    const DriverRun run = Run("-I " + CaseFile() + " out.txt");
+    const std::string pid = std::to_string(dead);
+    enum class Kind { File, Link, HardLink, Locked };
+    struct Case {
+        std::string name;
+        Kind kind;
+        bool kept;
+    };
+    const Case cases[] = {
+        {".out.lst." + pid + "-0.tmp", Kind::File, false},
+        {".out.lst." + std::to_string(::getpid()) + "-0.tmp", Kind::File, true},
+        {".other.lst." + pid + "-0.tmp", Kind::File, true},
+        {".out.lst.0" + pid + "-0.tmp", Kind::File, true},
+        {".out.lst." + pid + "-00.tmp", Kind::File, true},
+        {".out.lst." + pid + "-1.tmp", Kind::Link, true},
+        {".out.lst." + pid + "-2.tmp", Kind::HardLink, true},
+        {".out.lst." + pid + "-3.tmp", Kind::Locked, true},
+    };
+    std::ofstream(folder_ / "elsewhere.txt") << "another file";
+    std::vector<int> locks;
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder_ / c.name;
+        switch (c.kind) {
+            case Kind::Link: std::filesystem::create_symlink("elsewhere.txt", path); break;
+            case Kind::HardLink: std::filesystem::create_hard_link(folder_ / "elsewhere.txt", path); break;
+            case Kind::File:
+            case Kind::Locked: std::ofstream(path) << "half a listing"; break;
+        }
+        if (c.kind == Kind::Locked) {
+            locks.push_back(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(::flock(locks.back(), LOCK_EX), 0);
+        }
+    }
+    const DriverRun run = Run("-I " + CaseFile() + " out.lst");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(folder_ / stale));
-    EXPECT_TRUE(std::filesystem::exists(folder_ / live));
-    EXPECT_TRUE(std::filesystem::exists(folder_ / other));
+    for (const Case& c : cases)
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(folder_ / c.name)), c.kept) << c.name;
+    EXPECT_EQ(Listing("elsewhere.txt"), "another file");
+    for (const int lock : locks) ::close(lock);
 }
 
 }  // namespace
