@@ -141,7 +141,7 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     // One bank block: the first bank's. A bus with more is refused before
     // any study (PowerSystem::OneSwitchedBankPerBus); a bus group holds them
     // as fixed shunts.
-    const std::vector<IElement*> banks = SwitchedBanks();
+    const std::vector<IElement*> banks = hasBank ? SwitchedBanks() : std::vector<IElement*>();
     BankRecord bank;
     if (!banks.empty() && banks.front()->FillSolverRecord(&bank, 1)) {
         record.bankTag = bank.capacitorBank ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "variable_bank.h"
 
 bool PowerSystem::OneSwitchedBankPerBus() const {
+    if (lists_[kVariableBanks].GetCount() < 2) return true;
     bool taken = true;
     for (const auto& [key, element] : lists_[kBuses].Entries()) {
         auto* bus = dynamic_cast<Bus*>(element);

@@ -147,8 +147,8 @@ bool PowerSystem::ApplyBusResult(const BusRecord& record, bool bankStep) {
     values[Bus::kVoltage] = record.voltage;
     values[Bus::kAngle] = record.angle;
     // The step goes to the bank whose block the bus's record carried.
-    auto* asBus = dynamic_cast<Bus*>(bus);
-    if (bankStep && asBus && static_cast<int>(values[Bus::kKind]) == Bus::kBankKind) {
+    auto* asBus = bankStep && static_cast<int>(values[Bus::kKind]) == Bus::kBankKind ? dynamic_cast<Bus*>(bus) : nullptr;
+    if (asBus) {
         const std::vector<IElement*> banks = asBus->SwitchedBanks();
         auto* bank = banks.empty() ? nullptr : dynamic_cast<VariableBank*>(banks.front());
         if (bank && !bank->GetSteps().empty()) {
