@@ -93,6 +93,10 @@ public:
     const std::vector<int>& GetKeyList() const { return keys_; }
     // Attached lines and transformers that are on.
     int CountLinesOn();
+    // The switched banks attached and on, each once, in the order of
+    // attaching. The solver takes one bank per bus: the bus's record
+    // carries the first, and its results go back to that one.
+    std::vector<IElement*> SwitchedBanks() const;
     // Direction shares handed back for the bus as the totals its record
     // lists: kPg over the generators that are on when the record has
     // generation, kPl and kQl over the loads that are on when it has load.

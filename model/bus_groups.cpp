@@ -10,6 +10,7 @@
 #include "element_key.h"
 #include "message_sink.h"
 #include "model_interface.h"
+#include "variable_bank.h"
 
 namespace {
 
@@ -32,6 +33,19 @@ void TakeVoltageFields(BusRecord& group, const BusRecord& member) {
     group.minVoltage = member.minVoltage;
     group.voltageCopy2 = member.voltageCopy2;
     group.regulatedBus = member.regulatedBus;
+}
+
+// Mvar of a switched bank at 1 p.u. at its present position.
+double PresentMvar(IElement& element) {
+    auto* bank = dynamic_cast<VariableBank*>(&element);
+    return !bank || bank->GetSteps().empty() ? 0.0 : bank->GetTotalAtPosition(bank->GetSteps()[0].count);
+}
+
+std::string BankHeldText(IElement& bank) {
+    char mvar[32];
+    std::snprintf(mvar, sizeof mvar, "%g", PresentMvar(bank));
+    return ": the switching of bank '" + bank.GetName() + "' is not applied, its present " + mvar +
+           " Mvar are held as a fixed shunt";
 }
 
 void AddSums(BusRecord& group, const BusRecord& member) {
@@ -135,12 +149,17 @@ bool BusGroups::FillGroupRecord(int index, BusRecord* record) {
             group.maxVoltage = maxVoltage;
             group.minVoltage = minVoltage;
         }
+        const std::vector<IElement*> banks = member->SwitchedBanks();
         if (IsUncarriedControlKind(own.kind)) {
             char text[96];
-            std::snprintf(text, sizeof text, "' is in BusGroup %d, which does not apply its voltage control!", index);
-            Report("Bus '" + member->GetName() + text);
+            std::snprintf(text, sizeof text, "' is in BusGroup %d, which does not apply its voltage control", index);
+            std::string said = "Bus '" + member->GetName() + text;
+            for (IElement* bank : banks) said += BankHeldText(*bank);
+            Report(said + "!");
         }
         AddSums(group, own);
+        // A bank keeps its present steps: a fixed shunt of the group.
+        for (IElement* bank : banks) group.shuntB += PresentMvar(*bank) / member->GetMvaBase();
     }
     group.number = GroupNumber(index);
     group.key = GroupKey(index);

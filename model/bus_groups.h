@@ -35,7 +35,10 @@ public:
     const std::vector<Bus*>& GetMembers(int index) const { return groups_[static_cast<std::size_t>(index)]; }
 
     // The group's bus record; false (with a level-2 message) for a group
-    // without lines in service, and for an index without members.
+    // without lines in service, and for an index without members. The
+    // record carries no switched bank: a member's banks count at their
+    // present steps as fixed shunts, and a level-2 message says that their
+    // switching is not applied.
     bool FillGroupRecord(int index, BusRecord* record);
     // The solved voltage (p.u.) and angle (degrees) to every member; the
     // group's generation (MW, Mvar) to the first generator bus that takes it.

@@ -14,6 +14,7 @@
 #include "message_sink.h"
 #include "power_system.h"
 #include "switch_flow.h"
+#include "variable_bank.h"
 
 namespace {
 
@@ -54,6 +55,17 @@ void Report(PowerSystem* owner, int level, const char* format, const std::string
 
 }  // namespace
 
+std::vector<IElement*> Bus::SwitchedBanks() const {
+    std::vector<IElement*> banks;
+    for (int key : keys_) {
+        const int category = KeyCategory(key);
+        if (category != Category::CapacitorBank && category != Category::ReactorBank) continue;
+        IElement* bank = Attached(key);
+        if (bank && bank->IsOn() && std::find(banks.begin(), banks.end(), bank) == banks.end()) banks.push_back(bank);
+    }
+    return banks;
+}
+
 bool Bus::FillSolverRecord(SolverRecord target, char mode) {
     auto* const* slot = std::get_if<BusRecord*>(&target);
     if (!slot || !*slot) return false;
@@ -85,17 +97,6 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
         }
         if (category == Category::CapacitorBank || category == Category::ReactorBank) {
             values_[kKind] = kBankKind;
-            BankRecord bank;
-            if (element->FillSolverRecord(&bank, 1)) {
-                record.bankTag = bank.capacitorBank ? 1 : 0;
-                record.bankStep = bank.position;
-                record.bankReserved[0] = bank.susceptance;
-                record.bankReserved[1] = bank.presentQ;
-                record.firstBankBlock = bank.valueAtZero;
-                record.bankBlocks = bank.steps ? bank.steps->data() : nullptr;
-                record.bankBlockCount = bank.steps ? static_cast<int>(bank.steps->size()) : 0;
-                record.bankOutOfSteps = bank.outOfSteps;
-            }
             hasBank = true;
             continue;
         }
@@ -136,6 +137,21 @@ bool Bus::FillSolverRecord(SolverRecord target, char mode) {
             }
             default: break;
         }
+    }
+    // One bank block: the first bank's. A bus with more is refused before
+    // any study (PowerSystem::OneSwitchedBankPerBus); a bus group holds them
+    // as fixed shunts.
+    const std::vector<IElement*> banks = hasBank ? SwitchedBanks() : std::vector<IElement*>();
+    BankRecord bank;
+    if (!banks.empty() && banks.front()->FillSolverRecord(&bank, 1)) {
+        record.bankTag = bank.capacitorBank ? 1 : 0;
+        record.bankStep = bank.position;
+        record.bankReserved[0] = bank.susceptance;
+        record.bankReserved[1] = bank.presentQ;
+        record.firstBankBlock = bank.valueAtZero;
+        record.bankBlocks = bank.steps ? bank.steps->data() : nullptr;
+        record.bankBlockCount = bank.steps ? static_cast<int>(bank.steps->size()) : 0;
+        record.bankOutOfSteps = bank.outOfSteps;
     }
     if (!hasBranch && checked) {
         if (!hasSwitch) Report(owner_, IMessageSink::Warning, "Bus %s has no branches connected. Bus will be ignored!", name_);
@@ -216,7 +232,14 @@ bool Bus::WriteCDFCard(std::string& card, int* flags) {
     }
     BusRecord record;
     if (!FillSolverRecord(&record, 0)) return false;
-    const BusCard out = BusCard::OfRecord(record, static_cast<int>(KeySerial(key_)), GetMvaBase());
+    // A bank's state holds only as a solve gave it: without one the card
+    // asks no more of the bank than its steps hold.
+    const std::vector<IElement*> banks = SwitchedBanks();
+    const auto* bank = banks.empty() ? nullptr : dynamic_cast<const VariableBank*>(banks.front());
+    const bool solvedBank = bank && bank->HasStepState();
+    const int number = static_cast<int>(KeySerial(key_));
+    const BusCard out = record.kind == kBankKind && !solvedBank ? BusCard::OfUnsolvedBank(record, number, GetMvaBase())
+                                                                : BusCard::OfRecord(record, number, GetMvaBase());
     if (out.type == BusCard::kSwingType) {
         if (flags) *flags = 1;
         if (!record.hasGeneration) {

@@ -379,9 +379,17 @@ private:
     // export runs a free number that fits the case file's bus field.
     int GroupNumberOnRecords(int index) const;
     void NumberGroupsForExport();
-    // Every study's first steps: the bus groups built, the solver made
-    // (false, with a message box, when none can be).
+    // Every study's first steps: the bus groups built, the network checked
+    // for what the solver cannot take (OneSwitchedBankPerBus), the solver
+    // made (false, with a message box, when none can be).
     bool StartStudy();
+    // The solver takes one switched bank per bus: a bus outside the bus
+    // groups that holds more (on) is named, with its banks, at level 3 and
+    // the answer is false. Bus groups hold their banks as fixed shunts.
+    bool OneSwitchedBankPerBus() const;
+    // After an edit that may change what a solve gives: no bank keeps the
+    // state that the last solve gave it.
+    void ForgetBankStepStates();
     // After the solver answered a failure: its reason, as it gave it, goes to
     // the message window at level 3 (the caller's own line follows).
     void ReportSolverFailure();
@@ -391,9 +399,10 @@ private:
     void ReportLoadNotReached(double maxLoadMw, const char* table) const;
     // The host road of RunSolver.
     int SolveThroughRecords(const char* outFile, ILineWriter* writer);
-    // The solver of a sensitivity or transfer study: the bus groups built
-    // and the solver made, without a message when none can be; and its
-    // end, on every way out of the study.
+    // The solver of a sensitivity or transfer study: the bus groups built,
+    // the network checked as for every study, and the solver made, without
+    // a message when none can be; and its end, on every way out of the
+    // study.
     bool CreateStudySolver();
     void EndStudySolver();
     // The study's solver made and attached, and a re-solve of it; false

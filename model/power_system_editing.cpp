@@ -96,7 +96,11 @@ Rect ElementsExtent(const PowerSystem& model) {
 bool PowerSystem::HandleEditEvent(int event, int tool, int flags, const Point* point, IView* view,
                                   const Rect* band) {
     const bool changed = ApplyEditEvent(event, tool, flags, point, view, band);
-    if (changed && ChangesWhatASolveGives(event, flags) && !resultsStale_) {
+    if (!changed || !ChangesWhatASolveGives(event, flags)) return changed;
+    // Whatever the edit, a bank may switch otherwise now: its steps, its
+    // band, the load at its bus or anywhere else, a copy beside it.
+    ForgetBankStepStates();
+    if (!resultsStale_) {
         resultsStale_ = true;
         RedrawView();
     }

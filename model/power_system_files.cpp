@@ -68,6 +68,7 @@ bool PowerSystem::ExportIEEECommonFormat(const char* path) {
 bool PowerSystem::ComposeIeeeCase(std::string& text, CaseNumbering& numbering) {
     if (lists_[kBuses].GetCount() < 2) return false;
     BuildBusGroups();
+    if (!OneSwitchedBankPerBus()) return false;
     const auto groupNumbers = CaseNumbering::FreeGroupNumbers(lists_[kBuses], busGroups_.GetGroupCount());
     auto numberOf = [&](int busKey) {
         const int group = busGroups_.GetGroup(busKey);

@@ -64,6 +64,7 @@ int PowerSystem::RunSolver(const char* inFile, const char* outFile, ILineWriter*
 
 bool PowerSystem::StartStudy() {
     BuildBusGroups();
+    if (!OneSwitchedBankPerBus()) return false;
     solver_ = solverFactory_ ? solverFactory_() : nullptr;
     if (!solver_) ShowMessageBox(kNoSolverText);
     return solver_ != nullptr;
@@ -184,13 +185,14 @@ bool PowerSystem::ApplyBusResult(const BusRecord& record, bool bankStep) {
     if (!values) return false;
     values[Bus::kVoltage] = record.voltage;
     values[Bus::kAngle] = record.angle;
-    if (bankStep && static_cast<int>(values[Bus::kKind]) == Bus::kBankKind) {
-        for (int category : {Category::CapacitorBank, Category::ReactorBank}) {
-            auto* bank = dynamic_cast<VariableBank*>(FindAttached(record.key, category));
-            if (!bank || bank->GetSteps().empty()) continue;
+    // The step goes to the bank whose block the bus's record carried.
+    auto* asBus = bankStep && static_cast<int>(values[Bus::kKind]) == Bus::kBankKind ? dynamic_cast<Bus*>(bus) : nullptr;
+    if (asBus) {
+        const std::vector<IElement*> banks = asBus->SwitchedBanks();
+        auto* bank = banks.empty() ? nullptr : dynamic_cast<VariableBank*>(banks.front());
+        if (bank && !bank->GetSteps().empty()) {
             bank->SetStepState(record.bankStep, record.bankOutOfSteps);
             bank->UpdateResultLabel(nullptr);
-            break;
         }
     }
     CheckLimitsOf(*bus);

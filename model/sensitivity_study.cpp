@@ -54,6 +54,7 @@ double BranchCurrent(IRecordCursor* results, int key) {
 
 bool PowerSystem::CreateStudySolver() {
     BuildBusGroups();
+    if (!OneSwitchedBankPerBus()) return false;
     solver_ = solverFactory_ ? solverFactory_() : nullptr;
     return solver_ != nullptr;
 }

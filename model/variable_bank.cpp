@@ -39,9 +39,9 @@ std::unique_ptr<IElement> VariableReactorBank::CreateNew(PowerSystem* owner, int
 std::unique_ptr<IElement> VariableBank::Duplicate(bool forClipboard) {
     std::unique_ptr<IElement> copy = OnePortElement::Duplicate(forClipboard);
     if (auto* bank = dynamic_cast<VariableBank*>(copy.get())) {
+        // The copy's state is for a solve to give: at another bus, or with
+        // the original beside it, it may switch otherwise.
         bank->steps_ = steps_;
-        bank->outOfSteps_ = outOfSteps_;
-        bank->outOfStepsAt_ = outOfStepsAt_;
         bank->UpdateResultLabel(nullptr);
     }
     return copy;
@@ -50,11 +50,16 @@ std::unique_ptr<IElement> VariableBank::Duplicate(bool forClipboard) {
 // --- Steps and results ---
 
 int VariableBank::OutOfSteps() const {
-    return !steps_.empty() && steps_[0].count == outOfStepsAt_ ? outOfSteps_ : 0;
+    return HasStepState() ? outOfSteps_ : 0;
+}
+
+bool VariableBank::HasStepState() const {
+    return stepStateKnown_ && !steps_.empty() && steps_[0].count == outOfStepsAt_;
 }
 
 void VariableBank::SetStepState(int position, int outOfSteps) {
     if (steps_.empty()) return;
+    stepStateKnown_ = true;
     steps_[0].count = position;
     outOfSteps_ = outOfSteps < 0 ? -1 : outOfSteps > 0 ? 1 : 0;
     outOfStepsAt_ = position;

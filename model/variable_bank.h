@@ -38,12 +38,17 @@ public:
     double GetTotalAtPosition(int position);
     const std::vector<BankBlock>& GetSteps() const { return steps_; }
     std::vector<BankBlock>& Steps() { return steps_; }
-    // Where a solve left the bank: at its present position, out of steps
-    // below (-1) or above (+1) its band, or within its steps (0). A bank
-    // never solved, or moved to another position since, is within its
-    // steps.
+    // Where the last solve left the bank: at its present position, out of
+    // steps below (-1) or above (+1) its band, or within its steps (0);
+    // 0 as well while it has no such state (HasStepState).
     int OutOfSteps() const;
+    // Whether a solve gave the bank its present state: set by the solve,
+    // it holds for the position the solve left it at until an edit that may
+    // change what a solve gives (ForgetStepState). A bank never solved, read
+    // from a document or made as a copy has none.
+    bool HasStepState() const;
     void SetStepState(int position, int outOfSteps);
+    void ForgetStepState() { stepStateKnown_ = false; }
 
 protected:
     VariableBank(PowerSystem* owner, int key, Point at, int category);
@@ -54,6 +59,7 @@ protected:
 
     std::vector<BankBlock> steps_;
     // The solve's verdict and the position it holds for; not archived.
+    bool stepStateKnown_ = false;
     int outOfSteps_ = 0;
     int outOfStepsAt_ = 0;
 };

@@ -335,10 +335,12 @@ bool SwitchBankStep(LimitPass& pass, NetBus& bus) {
         const double first = bank.extras().bankSteps[0];
         const bool capacitive = first != 0.0 ? first > 0.0 : bank.extras().capacitorBank;
         bool outOfSteps = false;
+        int move = 0;
         if (low == capacitive) {
             if (bank.extras().bankStep + 1 < bank.extras().bankStepCount) {
                 ++bank.EditExtras().bankStep;
                 bank.shuntB += bank.extras().bankSteps[static_cast<std::size_t>(bank.extras().bankStep)];
+                move = 1;
             } else {
                 outOfSteps = true;
             }
@@ -346,8 +348,16 @@ bool SwitchBankStep(LimitPass& pass, NetBus& bus) {
             if (bank.extras().bankStep > 0) {
                 bank.shuntB -= bank.extras().bankSteps[static_cast<std::size_t>(bank.extras().bankStep)];
                 --bank.EditExtras().bankStep;
+                move = -1;
             }
             outOfSteps = bank.extras().bankStep < 1;
+        }
+        // Told if the run then fails: a bank whose one step carries the
+        // voltage across the band switches back and forth for good.
+        if (move != 0) {
+            NetBusExtras& extras = bank.EditExtras();
+            if (extras.bankLastMove == -move) extras.bankSwitchedBack = true;
+            extras.bankLastMove = move;
         }
         if (outOfSteps) {
             bus.control = low ? 'm' : 'M';

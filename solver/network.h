@@ -210,6 +210,8 @@ struct NetBusExtras {
     int bankStep = 0;               // present step of the switched bank
     int bankStepCount = 0;
     bool capacitorBank = false;     // the host's kind of the bank, for a bank whose first step is 0
+    int bankLastMove = 0;           // +1 a step added by the last switch, -1 one dropped, 0 none yet
+    bool bankSwitchedBack = false;  // a switch undid the one before it: one step crosses the band
 };
 
 struct NetBus {

@@ -97,8 +97,11 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
     // A mismatch that is not a number never meets the tolerance.
     if (!(norm <= tolerance_)) {
         if (!quiet_) {
-            const std::string text = FormatInCLocale(
-                "Newton's method did not converge in %d iterations, largest mismatch %g p.u.\n", last - first + 1, norm);
+            // One line: the first line of a failure is what the host is told.
+            const std::string text = FormatInCLocale("Newton's method did not converge in %d iterations, largest "
+                                                     "mismatch %g p.u.",
+                                                     last - first + 1, norm) +
+                                     BanksSwitchedBackText() + "\n";
             if (DeferFailure(text, false)) return -i;
             std::fputs(text.c_str(), diagnostics_);
         }
@@ -107,6 +110,21 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
     if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
     if (rescale) RescaleLoadModels();
     return i;
+}
+
+// For each switched bank that undid a switch of its own, "; " and what it
+// did: one of its steps carries its bus's voltage from one side of its band
+// to the other.
+std::string Solver::BanksSwitchedBackText() const {
+    std::string text;
+    for (const auto& bus : network_->buses) {
+        if (!bus->HasExtras() || !bus->extras().bankSwitchedBack) continue;
+        const std::string name = bus->name.substr(0, bus->name.find_last_not_of(' ') + 1);
+        text += FormatInCLocale("; the switched bank at bus %s switched back and forth: one of its steps moves the "
+                                "voltage across its band of %g to %g p.u.",
+                                name.c_str(), bus->minVoltage, bus->maxVoltage);
+    }
+    return text;
 }
 
 // The largest magnitude among items 1..count and its index; -0.1 (index

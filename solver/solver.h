@@ -452,6 +452,9 @@ private:
     int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
     bool SettlesGeneratorLimits() const;
     bool DeferFailure(const std::string& text, bool toSink);
+    // What the failure of a run that did not converge adds about the
+    // switched banks that switched a step back, naming their buses.
+    std::string BanksSwitchedBackText() const;
     int SettleGeneratorLimits(const CurvePoint& start, int first, Refresh refresh, Loads loads,
                               const CurvePoint* stopped = nullptr);
     bool RecoverNearestGenerator(const std::vector<char>& controls);

@@ -150,6 +150,10 @@ std::string FactsCardReader::Tcsc() {
     if (minAngle <= 0.0) minAngle = 143.0;
     if (maxAngle <= 0.0 || maxAngle > 175.0) maxAngle = 175.0;
     if (minAngle >= maxAngle) return "the firing-angle limits of the TCSC are not ordered";
+    // A percentage of the capacitor's reactance; 0 (or none) holds the
+    // start's susceptance, and a negative one gives no reactance at all.
+    const double compensationPercent = fields_.Real(72, 3, 0);
+    if (compensationPercent < 0.0) return "the compensation of a TCSC must not be negative";
     NetTcsc* tcsc = solver_.FindOrAddTcsc(from->name, Search::No, from, to);
     ++network_.tcscCount;
     network_.tcscUnknownCount = 7 * network_.tcscCount;
@@ -162,7 +166,7 @@ std::string FactsCardReader::Tcsc() {
     tcsc->controlLetter = letter == 'D' || letter == 'I' || letter == 'P' ? letter : 'X';
     tcsc->rating = fields_.Real(63, 4, 0);
     tcsc->angleSetting = fields_.Real(67, 5, 1) * kPi / 180.0;
-    tcsc->compensationPercent = fields_.Real(72, 3, 0);
+    tcsc->compensationPercent = compensationPercent;
     return {};
 }
 

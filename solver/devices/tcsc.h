@@ -29,7 +29,8 @@ struct NetTcsc {
     char controlLetter = 'X';
     double rating = 0.0;
     double angleSetting = 0.0;       // radians; the equations do not use it
-    // Percent of the capacitor's reactance that code "X" holds.
+    // Percent of the capacitor's reactance that code "X" holds; 0 holds
+    // the start's susceptance. The card reader refuses a negative one.
     double compensationPercent = 0.0;
 
     int base = 0;

@@ -12,15 +12,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdf_model.h"
+#include "document_model.h"
+#include "element_key.h"
 #include "generator.h"
 #include "load.h"
+#include "model_interface.h"
 #include "recording_message_sink.h"
 #include "recording_prompt.h"
+#include "recording_view.h"
 #include "scratch_folder.h"
 #include "solver_interface.h"
 #include "variable_bank.h"
@@ -451,9 +457,8 @@ std::string ModelCase(PowerSystem& model, const ScratchFolder& folder) {
 }
 
 // A case with the columns that a solve changes blanked: voltage, angle,
-// generation and the shunt (a bank's present step); for a bank that the
-// solve left out of steps, also its type and its limit columns.
-std::string WithoutSolvedColumns(const std::string& text, bool outOfSteps) {
+// generation and the shunt.
+std::string WithoutSolvedColumns(const std::string& text) {
     std::istringstream lines(text);
     std::string out;
     for (std::string line; std::getline(lines, line);) {
@@ -462,27 +467,16 @@ std::string WithoutSolvedColumns(const std::string& text, bool outOfSteps) {
             blank(28, 13);
             blank(59, 17);
             blank(115, 8);
-            if (outOfSteps) {
-                blank(25, 2);
-                blank(91, 16);
-            }
         }
         out += line + '\n';
     }
     return out;
 }
 
-// F5, File > Export solved by the driver, the file road and the model's
-// own writer give one solution: what the solver makes of a bus's record,
-// the model's case file says too, whatever voltages the model holds. A
-// switched bank is written from its own state, as the last solve left it
-// (its position, and whether it ran out of steps); a document never solved
-// writes the same cards but for what a solve changes.
-TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
+// The switched banks at C, each as F5 leaves it.
+std::vector<ElementAtC> BankCasesAtC() {
     using Bank = ElementAtC::Bank;
-    const ElementAtC kinds[] = {
-        {"SVC at a limit", SourceAtItsLimit<VarCompensator>},
-        {"synchronous compensator at a limit", SourceAtItsLimit<SyncCompensator>},
+    return {
         {"new capacitor bank in steps",
          [](DrawnNetwork& net, Bus& c) { BankAtC<VariableBank>(net, c, {8, 10.0}, 0.95, 0.97); }, Bank::InSteps},
         // Both steps in leave C below its band.
@@ -505,8 +499,25 @@ TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
              BankAtC<VariableReactorBank>(net, c, {2, -1.0}, 0.90, 0.92);
          },
          Bank::OutAbove},
-        {"network equivalent with one line", [](DrawnNetwork&, Bus&) {}},
     };
+}
+
+// F5, File > Export solved by the driver, the file road and the model's
+// own writer give one solution: what the solver makes of a bus's record,
+// the model's case file says too, whatever voltages the model holds. A
+// switched bank is written from its own state, as the last solve left it
+// (its position, and whether it ran out of steps); a document never solved
+// writes the same cards but for what a solve changes, except for a bank,
+// which has no state before a solve (see
+// TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSteps).
+TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
+    using Bank = ElementAtC::Bank;
+    std::vector<ElementAtC> kinds = {
+        {"SVC at a limit", SourceAtItsLimit<VarCompensator>},
+        {"synchronous compensator at a limit", SourceAtItsLimit<SyncCompensator>},
+    };
+    for (const ElementAtC& bank : BankCasesAtC()) kinds.push_back(bank);
+    kinds.push_back({"network equivalent with one line", [](DrawnNetwork&, Bus&) {}});
     ScratchFolder folder("file_road_kinds");
     for (const ElementAtC& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -552,8 +563,9 @@ TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
             ASSERT_TRUE(road.run(model, folder));
             ExpectSameResults(f5, ResultsOf(model), busCount);
         }
-        const bool outOfSteps = kind.bank == Bank::OutBelow || kind.bank == Bank::OutAbove;
-        EXPECT_EQ(WithoutSolvedColumns(freshCards, outOfSteps), WithoutSolvedColumns(ModelCase(model, folder), outOfSteps));
+        if (kind.bank == Bank::None) {
+            EXPECT_EQ(WithoutSolvedColumns(freshCards), WithoutSolvedColumns(ModelCase(model, folder)));
+        }
 
         // A document never solved: File > Export solves it and takes its
         // results, bank steps included, so that the roads after it agree.
@@ -592,4 +604,280 @@ TEST(PowerSystemFileRoad, AnElementAddedAfterTheLastSolveTakesPartInEveryRoad) {
         ASSERT_TRUE(road.run(later.net.model(), folder));
         ExpectSameResults(f5, ResultsOf(later.net.model()), busCount);
     }
+}
+
+// Mvar that the element at C gives, from what a road brought back: the
+// flows into C's lines and its load, less its fixed capacitors at the
+// solved voltage.
+double MvarGivenAtC(PowerSystem& model, Bus& c) {
+    const double v = c.GetValues()[Bus::kVoltage];
+    double mvar = 0.0;
+    for (int key : c.GetKeyList()) {
+        IElement* element = model.FindByKey(key);
+        const double* values = element ? element->GetValues() : nullptr;
+        if (!values || !element->IsOn()) continue;
+        switch (KeyCategory(key)) {
+            case Category::Line:
+                mvar += element->GetEndKeys()[0] == c.GetKey() ? values[BranchData::kQFrom] : values[BranchData::kQTo];
+                break;
+            case Category::Load: mvar += values[Load::kQ]; break;
+            case Category::Capacitor: mvar -= values[Shunt::kQ] * v * v; break;
+            default: break;
+        }
+    }
+    return mvar;
+}
+
+// The smallest and largest Mvar (at 1 p.u.) of the bank's positions.
+std::pair<double, double> MvarRangeOf(const VariableBank& bank) {
+    double total = bank.GetSteps()[0].mvar;
+    std::pair<double, double> range{total, total};
+    for (std::size_t i = 1; i < bank.GetSteps().size(); ++i) {
+        for (int step = 0; step < bank.GetSteps()[i].count; ++step) {
+            total += bank.GetSteps()[i].mvar;
+            range = {std::min(range.first, total), std::max(range.second, total)};
+        }
+    }
+    return range;
+}
+
+VariableBank* BankAt(PowerSystem& model, const Bus& bus) {
+    for (int key : bus.GetKeyList())
+        if (auto* bank = dynamic_cast<VariableBank*>(model.FindByKey(key))) return bank;
+    return nullptr;
+}
+
+Bus* BusNamed(PowerSystem& model, const std::string& name) {
+    for (const auto& [key, bus] : model.List(PowerSystem::kBuses).Entries())
+        if (bus->GetName() == name) return dynamic_cast<Bus*>(bus);
+    return nullptr;
+}
+
+// The load at C times `factor`, through its properties dialog as the user
+// edits it.
+void ScaleLoadAtC(FeederWithElement& feeder, double factor, RecordingView& view) {
+    PowerSystem& model = feeder.net.model();
+    model.SetCurrentElement(model.FindAttached(feeder.c->GetKey(), Category::Load));
+    view.propertiesEdit = [factor](IElement& load) {
+        for (int v : {Load::kP, Load::kQ, Load::kPConstantPower, Load::kQConstantPower}) load.GetValues()[v] *= factor;
+    };
+    ASSERT_TRUE(model.HandleEditEvent(EditEvent::Properties, EditTool::Selection, 0, nullptr, &view));
+}
+
+// The model's writer on banks that no solve has given a state, or whose
+// state an edit since may have changed: a document never solved, one whose
+// load at C was raised or cut after F5, and a reopened .pf. Each case,
+// re-solved by the driver, stands within 0.02 p.u. of F5 where F5 leaves
+// the bank in steps, and asks of the bank no Mvar beyond its steps' range
+// in any case.
+TEST(PowerSystemFileRoad, TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSteps) {
+    struct Scenario {
+        const char* name;
+        bool solvedFirst;
+        double loadFactor;  // of C's load, edited after the solve
+        bool reopened;
+    };
+    const Scenario scenarios[] = {
+        {"fresh document", false, 1.0, false},
+        {"C's load raised by a tenth after F5", true, 1.1, false},
+        {"C's load cut to a third after F5", true, 1.0 / 3.0, false},
+        {"reopened .pf", true, 1.0, true},
+    };
+    ScratchFolder folder("file_road_unsolved_banks");
+    for (const ElementAtC& kind : BankCasesAtC()) {
+        for (const Scenario& scenario : scenarios) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + scenario.name);
+            FeederWithElement twin(kind);
+            for (const auto& [key, load] : twin.net.model().List(PowerSystem::kLoads).Entries()) {
+                if (load->GetEndKeys()[0] != twin.c->GetKey()) continue;
+                for (int v : {Load::kP, Load::kQ, Load::kPConstantPower, Load::kQConstantPower})
+                    load->GetValues()[v] *= scenario.loadFactor;
+            }
+            // A step of 10 Mvar carries C across a band of 0.02 p.u. at most
+            // loads (here at 1.1 times C's load): such a bank switches back
+            // and forth, and F5 gives no solution to stand near.
+            const bool solved = twin.net.model().RunSolver(nullptr, nullptr, nullptr) == 1;
+            const bool inSteps = solved && twin.BankAtC()->HasStepState() && twin.BankAtC()->OutOfSteps() == 0;
+
+            FeederWithElement feeder(kind);
+            PowerSystem* model = &feeder.net.model();
+            if (scenario.solvedFirst) {
+                ASSERT_EQ(model->RunSolver(nullptr, nullptr, nullptr), 1);
+            }
+            RecordingView view;
+            if (scenario.loadFactor != 1.0) ScaleLoadAtC(feeder, scenario.loadFactor, view);
+            std::unique_ptr<DocumentModel> reopened;
+            if (scenario.reopened) {
+                Archive out = Archive::ForStoring();
+                model->Serialize(out);
+                reopened = std::make_unique<DocumentModel>();
+                reopened->Load(out.Bytes());
+                model = &**reopened;
+            }
+            ClearResults(*model);
+            ASSERT_TRUE(kRoads[2].run(*model, folder));
+            Bus& c = *BusNamed(*model, "C");
+            const VariableBank& bank = *BankAt(*model, c);
+            EXPECT_FALSE(bank.HasStepState());
+            if (inSteps) {
+                EXPECT_NEAR(c.GetValues()[Bus::kVoltage], twin.c->GetValues()[Bus::kVoltage], 0.02);
+            }
+            // The listing's Mvar to two decimals at each end.
+            const auto [low, high] = MvarRangeOf(bank);
+            const double given = MvarGivenAtC(*model, c);
+            EXPECT_GE(given, low - 0.02);
+            EXPECT_LE(given, high + 0.02);
+        }
+    }
+}
+
+// Two switched banks on C: the record has room for one, so every road
+// refuses the network and names the bus and both banks, attached in either
+// order. With one of them off the other switches alone, and the solve's
+// step goes to it, not to the first bank of its kind.
+TEST(PowerSystemFileRoad, TwoBanksOnOneBusAreRefusedNamingBoth) {
+    const ElementAtC plain{"plain feeder", [](DrawnNetwork&, Bus&) {}};
+    ScratchFolder folder("file_road_two_banks");
+    const std::string cdf = (folder / "two_banks.cdf").string();
+    for (bool capacitorFirst : {true, false}) {
+        SCOPED_TRACE(capacitorFirst ? "capacitor bank first" : "reactor bank first");
+        FeederWithElement feeder(plain);
+        auto addCapacitors = [&] {
+            BankAtC<VariableBank>(feeder.net, *feeder.c, {8, 10.0}, 0.95, 0.97);
+            feeder.BankAtC()->SetName("Capacitors");
+        };
+        VariableReactorBank* reactors = nullptr;
+        auto addReactors = [&] {
+            reactors = &feeder.net.Hang<VariableReactorBank>(*feeder.c, 20);
+            reactors->Steps().push_back({8, -3.0});
+            reactors->SetName("Reactors");
+        };
+        if (capacitorFirst) {
+            addCapacitors();
+            addReactors();
+        } else {
+            addReactors();
+            addCapacitors();
+        }
+        VariableBank* capacitors = dynamic_cast<VariableBank*>(
+            feeder.net.model().FindAttached(feeder.c->GetKey(), Category::CapacitorBank));
+        ASSERT_NE(capacitors, nullptr);
+        ASSERT_NE(reactors, nullptr);
+        PowerSystem& model = feeder.net.model();
+        const std::string said = std::string("Bus 'C' holds 2 switched banks, ") +
+                                 (capacitorFirst ? "'Capacitors' and 'Reactors'" : "'Reactors' and 'Capacitors'") +
+                                 ": the solver takes one bank per bus!";
+        struct Refusal {
+            const char* road;
+            std::function<bool()> run;
+        } refusals[] = {
+            {"F5", [&] { return model.RunSolver(nullptr, nullptr, nullptr) == 1; }},
+            {"file road", [&] { return model.RunSolver(cdf.c_str(), nullptr, nullptr) == 1; }},
+            {"model's writer", [&] { return model.ExportIEEECommonFormat(cdf.c_str()); }},
+        };
+        for (const Refusal& refusal : refusals) {
+            SCOPED_TRACE(refusal.road);
+            feeder.sink.messages.clear();
+            ClearResults(model);
+            EXPECT_FALSE(refusal.run());
+            ASSERT_FALSE(feeder.sink.messages.empty());
+            EXPECT_EQ(feeder.sink.messages.front().level, 3);
+            EXPECT_EQ(feeder.sink.messages.front().text, said);
+            EXPECT_EQ(feeder.c->GetValues()[Bus::kVoltage], 1.0);
+            EXPECT_FALSE(std::filesystem::exists(cdf));
+        }
+
+        for (VariableBank* off : {static_cast<VariableBank*>(capacitors), static_cast<VariableBank*>(reactors)}) {
+            VariableBank* on = off == capacitors ? static_cast<VariableBank*>(reactors) : capacitors;
+            SCOPED_TRACE(off->GetName() + " off");
+            off->SetOn(false);
+            on->SetOn(true);
+            off->ForgetStepState();
+            on->ForgetStepState();
+            ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+            EXPECT_TRUE(on->HasStepState());
+            EXPECT_FALSE(off->HasStepState());
+            EXPECT_EQ(off->GetSteps()[0].count, 0);
+            // The capacitors alone bring C into its band; the reactors,
+            // which can only lower it, leave it below at position 0.
+            const double vc = feeder.c->GetValues()[Bus::kVoltage];
+            if (on == capacitors) {
+                EXPECT_GT(on->GetSteps()[0].count, 0);
+                EXPECT_GE(vc, 0.95);
+            } else {
+                EXPECT_EQ(on->OutOfSteps(), -1);
+                EXPECT_LT(vc, 0.8);
+            }
+        }
+    }
+}
+
+// C2 joined to C by a closed breaker: a capacitor bank at position 3 on C2
+// takes part in the group's solve with its 30 Mvar as a fixed shunt, as a
+// capacitor of 30 Mvar there does, and the message says that its switching
+// is not applied.
+TEST(PowerSystemFileRoad, ABankOnAGroupedBusIsAFixedShuntAtItsPresentSteps) {
+    auto withC2 = [](DrawnNetwork& net, Bus& c) -> Bus& {
+        Bus& c2 = net.AddBus("C2");
+        net.Join<CircuitBreaker>(c, c2, 35).SetOn(true);
+        return c2;
+    };
+    const ElementAtC bankOnC2{"bank at position 3 on C2", [&](DrawnNetwork& net, Bus& c) {
+                                  Bus& c2 = withC2(net, c);
+                                  BankAtC<VariableBank>(net, c2, {8, 10.0}, 0.95, 0.97);
+                                  auto* bank = dynamic_cast<VariableBank*>(net.model().FindAttached(c2.GetKey(),
+                                                                                             Category::CapacitorBank));
+                                  bank->Steps()[0].count = 3;
+                                  bank->SetName("Q");
+                              }};
+    const ElementAtC capacitorOnC2{"30 Mvar capacitor on C2", [&](DrawnNetwork& net, Bus& c) {
+                                       net.Hang<Capacitor>(withC2(net, c), 10).GetValues()[Shunt::kQ] = 30.0;
+                                   }};
+    ScratchFolder folder("file_road_grouped_bank");
+    FeederWithElement twin(capacitorOnC2);
+    ASSERT_EQ(twin.net.model().RunSolver(nullptr, nullptr, nullptr), 1);
+    const std::vector<double> fixed = ResultsOf(twin.net.model());
+    const std::size_t busCount = static_cast<std::size_t>(twin.net.model().List(PowerSystem::kBuses).GetCount());
+    EXPECT_GT(twin.c->GetValues()[Bus::kVoltage], 0.9);
+
+    for (int road = -1; road < static_cast<int>(std::size(kRoads)); ++road) {
+        SCOPED_TRACE(road < 0 ? "F5" : kRoads[road].name);
+        FeederWithElement feeder(bankOnC2);
+        PowerSystem& model = feeder.net.model();
+        ClearResults(model);
+        if (road < 0) {
+            ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+        } else {
+            ASSERT_TRUE(kRoads[road].run(model, folder));
+        }
+        ExpectSameResults(fixed, ResultsOf(model), busCount);
+        const VariableBank& bank = *BankAt(model, *BusNamed(model, "C2"));
+        EXPECT_EQ(bank.GetSteps()[0].count, 3);
+        EXPECT_FALSE(bank.HasStepState());
+        const std::string said =
+            "Bus 'C2' is in BusGroup 0, which does not apply its voltage control: the switching of bank 'Q' is not "
+            "applied, its present 30 Mvar are held as a fixed shunt!";
+        EXPECT_TRUE(std::any_of(feeder.sink.messages.begin(), feeder.sink.messages.end(),
+                                [&](const auto& m) { return m.level == 2 && m.text == said; }));
+    }
+}
+
+// With 45 MW and 15 Mvar at C one step of 10 Mvar carries C from below its
+// band of 0.95-0.97 to above it: the bank switches back and forth until
+// Newton's method gives up, and the failure names the bank's bus.
+TEST(PowerSystemFileRoad, ABankThatSwitchesBackAndForthIsNamedWhenTheSolveFails) {
+    const ElementAtC hunting{"bank whose step crosses its band", [](DrawnNetwork& net, Bus& c) {
+                                 double* load = net.model().FindAttached(c.GetKey(), Category::Load)->GetValues();
+                                 load[Load::kP] = load[Load::kPConstantPower] = 45.0;
+                                 load[Load::kQ] = load[Load::kQConstantPower] = 15.0;
+                                 BankAtC<VariableBank>(net, c, {8, 10.0}, 0.95, 0.97);
+                             }};
+    FeederWithElement feeder(hunting);
+    EXPECT_EQ(feeder.net.model().RunSolver(nullptr, nullptr, nullptr), 0);
+    const auto& messages = feeder.sink.messages;
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const auto& m) {
+        return m.level == 3 && m.text.find("Newton's method did not converge") != std::string::npos &&
+               m.text.find("; the switched bank at bus C switched back and forth: one of its steps moves the voltage "
+                           "across its band of 0.95 to 0.97 p.u.") != std::string::npos;
+    }));
 }

@@ -112,12 +112,14 @@ TEST_F(VariableBankTest, TheBusCopiesTheBankBlockWithTheStepList) {
 }
 
 // What a solve found holds for the position it found it at: a bank moved
-// since (its steps edited, which starts it at 0) is within its steps again;
-// a copy keeps it.
+// since (its steps edited, which starts it at 0) has no state from a solve
+// any more, nor has a copy, nor a bank whose state was forgotten.
 TEST_F(VariableBankTest, OutOfStepsHoldsForThePositionTheSolveLeftItAt) {
     Attach(*model, bus, ElementType::PowerLine, Category::Line, {100, 101});
+    EXPECT_FALSE(bank.HasStepState());
     EXPECT_EQ(bank.OutOfSteps(), 0);
     bank.SetStepState(5, 1);
+    EXPECT_TRUE(bank.HasStepState());
     EXPECT_EQ(bank.GetSteps()[0].count, 5);
     EXPECT_EQ(bank.OutOfSteps(), 1);
     BusRecord record;
@@ -126,12 +128,19 @@ TEST_F(VariableBankTest, OutOfStepsHoldsForThePositionTheSolveLeftItAt) {
     EXPECT_EQ(record.bankStep, 5);
 
     auto copy = bank.Duplicate(false);
-    EXPECT_EQ(dynamic_cast<VariableBank&>(*copy).OutOfSteps(), 1);
+    EXPECT_FALSE(dynamic_cast<VariableBank&>(*copy).HasStepState());
+    EXPECT_EQ(dynamic_cast<VariableBank&>(*copy).OutOfSteps(), 0);
 
     bank.Steps()[0].count = 0;
+    EXPECT_FALSE(bank.HasStepState());
     EXPECT_EQ(bank.OutOfSteps(), 0);
     ASSERT_TRUE(bus.FillSolverRecord(&record, 1));
     EXPECT_EQ(record.bankOutOfSteps, 0);
+
+    bank.SetStepState(0, -1);
+    bank.ForgetStepState();
+    EXPECT_FALSE(bank.HasStepState());
+    EXPECT_EQ(bank.OutOfSteps(), 0);
 }
 
 }  // namespace

@@ -186,7 +186,8 @@ TEST_F(DeviceLimitTest, TcscFixedReactanceIsTheLineOfThatReactanceOrRefusedOutsi
         const char* percent;
         bool reachable;
     };
-    for (const Case& c : {Case{"150", true}, Case{"400", true}, Case{"100", false}, Case{" 50", false}}) {
+    for (const Case& c :
+         {Case{"150", true}, Case{"400", true}, Case{"100", false}, Case{" 50", false}, Case{"500", false}}) {
         SCOPED_TRACE(c.percent);
         FiveBusCase device("devices_five_bus_series.cdf");
         device.AddCard(CardLine(TcscCard("   0.000")).At(62, "X").At(72, c.percent));

@@ -307,6 +307,9 @@ TEST_F(FactsDeviceTest, FaultyCardsFailTheRunWithTheirLine) {
          "line 12: a second card for the STATCOM"},
         {"missing bus", {SvcCard(2, 7, "1.00")}, "line 11: the bus \"B7          \" of the card does not exist"},
         {"TCSC on one bus", {TcscCard(2, 2, 'P', "    40.0")}, "line 11: a TCSC needs two different buses"},
+        // Not read as none given, which would hold the start's angle.
+        {"TCSC compensation of -5 %", {TcscCard(1, 3, 'X', "     0.0").At(72, " -5")},
+         "line 11: the compensation of a TCSC must not be negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
