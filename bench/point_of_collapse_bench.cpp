@@ -113,7 +113,10 @@ void BM_PointOfCollapseUnderLimits(benchmark::State& state, const char* caseName
         solver->Main(arguments.Count(), arguments.Items(), 0);
         solver->Release();
     }
-    state.counters["lambda"] = SaidLoadParameter(FileText(messages));
+    const double lambda = SaidLoadParameter(FileText(messages));
+    // A study that failed names no load parameter: no figure, not a zero.
+    if (lambda == 0.0) state.SkipWithError("the point of collapse named no load parameter");
+    state.counters["lambda"] = lambda;
 }
 
 void BM_ContinuationUnderLimits(benchmark::State& state, const char* caseName) {

@@ -517,17 +517,14 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     if (overshoot <= 0.0) return false;
     const double tolerance = curve_.stepTolerance;
     const double toFirstLimit = std::fabs(0.1 * tolerance + (1.0 - overshoot));
-    if (std::fabs(curve_.parameterStep) * toFirstLimit > tolerance) {
-        ScaleStep(toFirstLimit);
-        ApplyPredictor(StepAnswer::Overshoot);
-        return false;
-    }
+    const bool limitAtThePoint = std::fabs(curve_.parameterStep) * toFirstLimit <= tolerance;
+    ScaleStep(toFirstLimit);
+    ApplyPredictor(StepAnswer::Overshoot);
+    if (!limitAtThePoint) return false;
     // The limit lies at the point: the controls switch there, the step
     // taking them no further. (Taken on to limits further along it, the
     // step would set the switched controls' new unknowns from the old
     // ones' steps, and the corrector would find no point.)
-    ScaleStep(toFirstLimit);
-    ApplyPredictor(StepAnswer::Overshoot);
     if (trace.reversals && trace.limitInduced && trace.limitCount != 0) return false;
     // Controls just switched here that switch back before the step has gone
     // anywhere: with them the curve only goes on the other way (a nose that

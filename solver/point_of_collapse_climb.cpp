@@ -18,11 +18,10 @@ namespace {
 
 // Continuation points climbed at a time.
 constexpr int kPointsPerClimb = 3;
-// Points climbed and starts of the direct method before the climb gives
-// up: a direction along which the load never meets a nose would be
-// climbed for ever.
+// Points climbed before the climb gives up: a direction along which the
+// load never meets a nose would be climbed for ever. (The starts of the
+// direct method are bounded by the limits climbed past: one per turn.)
 constexpr int kMostClimbPoints = 10000;
-constexpr int kMostStarts = 200;
 // Points in a row at which lambda stays within the step tolerance before
 // the climb counts as stalled (a point at a limit stays put once).
 constexpr int kMostStationaryPoints = 4;
@@ -83,8 +82,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         return true;
     };
     double startedAt = lambda_;
-    int starts = 0;
-    for (int points = 0; points < kMostClimbPoints && starts < kMostStarts; points += kPointsPerClimb) {
+    for (int points = 0; points < kMostClimbPoints; points += kPointsPerClimb) {
         const Climb climbed = ClimbCurve(kPointsPerClimb, climb);
         noteHighest();
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
@@ -98,7 +96,6 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         if (climbed == Climb::Climbed) continue;
         if (lambda_ > startedAt) {
             startedAt = lambda_;
-            ++starts;
             SaveCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
             // A state with no voltage held is no operating point, let alone
@@ -110,7 +107,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
             }
             RestoreCurvePoint(point);
         }
-        if (climbed == Climb::Turned && !climbsPastLimit()) break;
+        if (!climbsPastLimit()) break;
     }
     DumpNullVector();
     const std::string reached = FormatInCLocale("%.2f MW (load parameter %g)", highestLoad * mvaBase_, highestLambda);
