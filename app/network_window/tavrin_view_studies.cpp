@@ -192,7 +192,8 @@ void CTavrinView::OnTransferCapability() {
     }
 
     HeldResult result;
-    FailureKeepingSink failures(model->GetMessageSink());
+    IMessageSink* const sink = model->GetMessageSink();
+    FailureKeepingSink failures(sink);
     {
         WaitCursor wait;
         TransferCapabilityRequest request;
@@ -205,7 +206,6 @@ void CTavrinView::OnTransferCapability() {
         request.qgenFile = PathOrNull(reactive);
         request.loadingFile = PathOrNull(loading);
         Tell(*model, IMessageSink::Information, "Started solving available transfer capability problem");
-        IMessageSink* sink = model->GetMessageSink();
         model->SetMessageSink(&failures);
         ScopeExit restoreSink([model, sink] { model->SetMessageSink(sink); });
         result.reset(model->TransferCapability(request));

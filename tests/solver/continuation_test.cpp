@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
@@ -949,9 +950,17 @@ TEST(Continuation, ACurveWithoutANoseEndsAtTheMostPoints) {
     // that: no network has it, and the run fails there.
     TwoBusFileRun runaway(-1.0, 0.0);
     EXPECT_EQ(runaway.Run({"-l" + runaway.Path("messages.txt")}), 0);
-    EXPECT_EQ(FileText(runaway.Path("messages.txt"))
-                  .rfind("The continuation leaves the real solutions at load parameter ", 0),
-              0u);
+    const std::string said = FileText(runaway.Path("messages.txt"));
+    const std::string leaves = "The continuation leaves the real solutions at load parameter ";
+    ASSERT_EQ(said.rfind(leaves, 0), 0u);
+    const std::string keeps = "; the table keeps the points up to load parameter ";
+    const std::size_t keptAt = said.find(keeps);
+    ASSERT_NE(keptAt, std::string::npos) << said;
+    // The table ends at the last real point, before the one that ran away.
+    const double leftAt = std::strtod(said.c_str() + leaves.size(), nullptr);
+    const double keptUpTo = std::strtod(said.c_str() + keptAt + keeps.size(), nullptr);
+    EXPECT_GT(keptUpTo, 0.0);
+    EXPECT_LT(keptUpTo, leftAt);
     EXPECT_LT(runaway->GetPointCount(), 100);
 }
 

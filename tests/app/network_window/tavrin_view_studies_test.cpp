@@ -372,6 +372,12 @@ TEST_F(NetworkStudies, TransferCapabilityWithoutChartsOrResult) {
     EXPECT_EQ(MessageBoxes(), std::vector<QString>{"Cannot create report!!"});
     EXPECT_EQ(Windows().size(), 2u);
     EXPECT_TRUE(StudyFolderIsEmpty());
+
+    // The model's own messages are back with the view: the next study is told.
+    sink.messages.clear();
+    dialogs.transferCapability = Transfer(network.north->GetKey(), network.south->GetKey(), false);
+    Run(Command::TransferCapability);
+    EXPECT_EQ(Progress().back(), (Message{0, "Available transfer capability problem successfully solved!"}));
 }
 
 // --- Sensitivities ---

@@ -312,6 +312,12 @@ TEST_F(Ieee14Studies, AStopAtALoadBeyondTheNoseFailsNamingTheLargestLoadAndChang
     EXPECT_EQ(told[2], (RecordingMessageSink::Message{IMessageSink::Failure, "Cannot complete continuation power flow!"}));
     ASSERT_EQ(prompts.Messages().size(), 1u);
     EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");
+
+    // The document goes on: a stop on the way to the nose is reached next.
+    sink.messages.clear();
+    EXPECT_EQ(model->RunContinuation(folder.filePath("again.txt").toStdString().c_str(), true, 300.0), 1);
+    EXPECT_TRUE(std::none_of(sink.messages.begin(), sink.messages.end(),
+                             [](const auto& m) { return m.level == IMessageSink::Failure; }));
 }
 
 // Stopped at a load on the way to the nose, the diagram shows the state of
