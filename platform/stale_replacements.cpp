@@ -34,8 +34,10 @@ std::optional<Number> Digits(std::string_view text) {
 // The process and serial of a replacement of `target` named `name`; none
 // when the name is not exactly one that a writer makes.
 std::optional<Maker> MakerOf(const std::string& name, const std::filesystem::path& target) {
-    if (!name.starts_with('.') || !name.ends_with(".tmp")) return std::nullopt;
-    const std::string_view middle(name.data() + 1, name.size() - 5);
+    constexpr std::string_view kEnd = ".tmp";
+    // ".tmp" alone starts and ends so too, with nothing between.
+    if (name.size() <= 1 + kEnd.size() || !name.starts_with('.') || !name.ends_with(kEnd)) return std::nullopt;
+    const std::string_view middle(name.data() + 1, name.size() - 1 - kEnd.size());
     // "<stem>.<pid>-<serial>", the stem being the target's name or its hash.
     const std::size_t dash = middle.rfind('-');
     const std::size_t dot = middle.rfind('.', dash);

@@ -506,6 +506,8 @@ TEST_F(DriverCommandLine, ARunRemovesOnlyTheReplacementsOfKilledRuns) {
         {".other.lst." + pid + "-0.tmp", Kind::File, true},
         {".out.lst.0" + pid + "-0.tmp", Kind::File, true},
         {".out.lst." + pid + "-00.tmp", Kind::File, true},
+        {".tmp", Kind::File, true},
+        {"..tmp", Kind::File, true},
         {".out.lst." + pid + "-1.tmp", Kind::Link, true},
         {".out.lst." + pid + "-2.tmp", Kind::HardLink, true},
         {".out.lst." + pid + "-3.tmp", Kind::Locked, true},
