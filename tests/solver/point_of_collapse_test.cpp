@@ -459,3 +459,75 @@ TEST(PointOfCollapse, TheNoseUnderLimitsDoesNotMoveWithTheStart) {
         EXPECT_NEAR(run->LoadParameter(), nose, 1e-4 * nose);
     }
 }
+
+namespace {
+
+// Slack 1 at 1.0 p.u. feeds bus 2 over X = 0.2 p.u.; the transformer 2-3
+// (X = 0.05 p.u.) holds bus 3 within 0.9-1.1 p.u. by its ratio. Bus 3 has a
+// load of 50 MW and 20 Mvar, growing with lambda, and a conductance of
+// 1 p.u.: past some ratio the conductance draws more through the network
+// than the ratio passes on, and a higher ratio lowers the bus. The ratio
+// limits lie beyond the ratio at which the transformer holds bus 3 at
+// 0.9 p.u. the longest: at the tapped end (`tapAtBus3`) 0.7-1.42, where
+// 1.3931 holds it up to lambda 0.6529; at the other end 0.64-1.5, where
+// 1 / 1.5056 holds it up to 0.9746.
+std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3) {
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"), BusCard(2, 0),
+               BusCard(3, 0).At(41, "   50.000").At(50, "   20.000").At(107, "  1.0000")};
+    CardLine transformer = tapAtBus3 ? BranchCard(3, 2, 2) : BranchCard(2, 3, 2);
+    transformer.At(30, "  0.050000").At(69, "   3").At(77, "1.0000");
+    transformer.At(91, tapAtBus3 ? " 0.7000" : " 0.6400").At(98, tapAtBus3 ? " 1.4200" : " 1.5000");
+    transformer.At(113, " 0.9000").At(120, " 1.1000");
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.200000"), transformer};
+    const std::string path = run.Path("case.cdf");
+    WriteFileText(path, c.Text());
+    return path;
+}
+
+}  // namespace
+
+// Past the load up to which a voltage-regulating transformer can hold its
+// bus, its tap runs on to the limit that raises the bus, which leaves its
+// band, whichever end the tap is at. Plain flows converge up to the largest
+// load the network carries with the tap there (bisected on option L at
+// -T1e-9: lambda 0.8955183 and 1.0984012), the curve turns there, and the
+// point of collapse finds it from every start, the tap at that limit.
+TEST(TapAtItsLimit, PastTheLoadItsRatioCanHoldTheTapRunsToItsLimit) {
+    struct Case {
+        bool tapAtBus3;
+        double raisingLimit;  // the tap at the ratio limit that raises bus 3
+        double nose;
+    };
+    for (const Case& c : {Case{true, 1.0 / 1.42, 0.8955183}, Case{false, 1.0 / 0.64, 1.0984012}}) {
+        SCOPED_TRACE(c.tapAtBus3 ? "tap at bus 3" : "tap at bus 2");
+        FileRun run("tap_past_hold");
+        run.WriteDirection("3 0 0 0.5 0.2 0\n");
+        const std::string casePath = TapHoldingALoadCase(run, c.tapAtBus3);
+        const std::string messages = "-l" + run.Path("messages.txt");
+        const auto expectTapAtRaisingLimit = [&] {
+            const NetBus& held = *run->FindBus(3);
+            ASSERT_NE(held.regulatingBranches.begin(), held.regulatingBranches.end());
+            const NetBranch& transformer = *held.regulatingBranches.begin()->branch;
+            EXPECT_EQ(transformer.code, "TR");
+            EXPECT_EQ(transformer.tap, c.raisingLimit);
+            EXPECT_LT(held.voltage, 0.9);
+        };
+
+        ASSERT_EQ(run.Run(casePath, {FormatInCLocale("-L%.7g", 0.999 * c.nose), messages}), 1);
+        expectTapAtRaisingLimit();
+        EXPECT_EQ(run.Run(casePath, {FormatInCLocale("-L%.7g", 1.001 * c.nose), messages}), 0);
+
+        for (const std::string option : {"-H", "-c"}) {
+            SCOPED_TRACE(option);
+            ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), messages}), 1);
+            EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")) / 50.0 - 1.0, c.nose, 1e-3 * c.nose);
+        }
+        for (const double share : {0.0, 0.3, 0.6}) {
+            SCOPED_TRACE(share);
+            ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", share * c.nose), messages}), 1);
+            EXPECT_NEAR(run->LoadParameter(), c.nose, 1e-4 * c.nose);
+            expectTapAtRaisingLimit();
+        }
+    }
+}
