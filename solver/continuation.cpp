@@ -661,13 +661,24 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
 // again at its load, lambda the parameter again where a voltage was. Where
 // that solves, the point is that solution, its bus out of its band, and the
 // curve goes on up from it: no nose was seen. False, with the point as it
-// was, where no tap parks so.
+// was, where no tap parks so: the tangent at the point, taken first as the
+// next step takes it, comes back with the sign of its factor, so that the
+// curve turns as it would have.
 bool Solver::ParkHeldTapAtTheTurn(ContinuationTrace& trace) {
-    if (!switches_.tapLimits || network_->voltageRegulatingCount == 0) return false;
+    if (!SomeTapHoldsItsBus()) return false;
+    if (!trace.tangentHeld) {
+        curve_.parameterStep = 0.0;
+        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
+            return false;
+        trace.reorder = false;
+        trace.tangentHeld = true;
+    }
     CurvePoint found;
     SaveCurvePoint(found);
     const std::vector<double> tangent = curve_.tangent;
     const double step = curve_.parameterStep;
+    const int factorSign = factorSign_;
+    const int referenceSign = curve_.referenceSign;
     NetBus* const parameterBus = parameterBus_;
     for (int index = 0;; ++index) {
         if (NetBus* bus = parameterBus_) {
@@ -701,6 +712,8 @@ bool Solver::ParkHeldTapAtTheTurn(ContinuationTrace& trace) {
     RestoreCurvePoint(found);
     curve_.tangent = tangent;
     curve_.parameterStep = step;
+    factorSign_ = factorSign;
+    curve_.referenceSign = referenceSign;
     return false;
 }
 

@@ -433,6 +433,16 @@ bool Solver::ParkTapThatCannotHold() {
     return true;
 }
 
+// Whether an "R" transformer holds its bus's voltage, its ratio free
+// within its limits.
+bool Solver::SomeTapHoldsItsBus() const {
+    if (!switches_.tapLimits) return false;
+    for (const auto& bus : network_->buses)
+        for (const AdjacencyNode& node : bus->regulatingBranches)
+            if (node.branch->code == "R") return true;
+    return false;
+}
+
 // At a fold of the curve the `index`th "R" transformer (in the buses'
 // order) goes to the limit that raises its bus, or lowers it where the bus
 // is held at the top of its band. False when there is no such transformer.

@@ -159,7 +159,7 @@ int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset) {
 // where one solves, the state is that solution and `count` its iteration.
 // False, with the point as it was, where none solves.
 bool Solver::SolvedWithAHeldTapParked(int& count) {
-    if (!switches_.tapLimits || network_->voltageRegulatingCount == 0) return false;
+    if (!SomeTapHoldsItsBus()) return false;
     CurvePoint found;
     SaveCurvePoint(found);
     const std::vector<double> nullVector = nullVector_;

@@ -185,6 +185,7 @@ public:
     RecoveryHold StepRecoveryHold() const;
     int CheckTapLimits();
     bool ParkTapThatCannotHold();
+    bool SomeTapHoldsItsBus() const;
     bool ParkHeldTapAtFold(int index);
     int CheckBusLimits();
     int CheckGeneratorLimits();

@@ -466,18 +466,16 @@ namespace {
 // (X = 0.05 p.u.) holds bus 3 within 0.9-1.1 p.u. by its ratio. Bus 3 has a
 // load of 50 MW and 20 Mvar, growing with lambda, and a conductance of
 // 1 p.u.: past some ratio the conductance draws more through the network
-// than the ratio passes on, and a higher ratio lowers the bus. The ratio
-// limits lie beyond the ratio at which the transformer holds bus 3 at
-// 0.9 p.u. the longest: at the tapped end (`tapAtBus3`) 0.7-1.42, where
-// 1.3931 holds it up to lambda 0.6529; at the other end 0.64-1.5, where
-// 1 / 1.5056 holds it up to 0.9746.
-std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3) {
+// than the ratio passes on, and a higher ratio lowers the bus. With the tap
+// at bus 3 (`tapAtBus3`) a ratio of 1.3931 holds it at 0.9 p.u. the longest,
+// up to lambda 0.6529; with the tap at bus 2, 1 / 1.5056 up to 0.9746. The
+// ratio limits (`limits`, columns 91-104) lie beyond.
+std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3, const char* limits) {
     CaseText c;
     c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"), BusCard(2, 0),
                BusCard(3, 0).At(41, "   50.000").At(50, "   20.000").At(107, "  1.0000")};
     CardLine transformer = tapAtBus3 ? BranchCard(3, 2, 2) : BranchCard(2, 3, 2);
-    transformer.At(30, "  0.050000").At(69, "   3").At(77, "1.0000");
-    transformer.At(91, tapAtBus3 ? " 0.7000" : " 0.6400").At(98, tapAtBus3 ? " 1.4200" : " 1.5000");
+    transformer.At(30, "  0.050000").At(69, "   3").At(77, "1.0000").At(91, limits);
     transformer.At(113, " 0.9000").At(120, " 1.1000");
     c.branches = {BranchCard(1, 2, 0).At(30, "  0.200000"), transformer};
     const std::string path = run.Path("case.cdf");
@@ -496,14 +494,16 @@ std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3) {
 TEST(TapAtItsLimit, PastTheLoadItsRatioCanHoldTheTapRunsToItsLimit) {
     struct Case {
         bool tapAtBus3;
+        const char* limits;
         double raisingLimit;  // the tap at the ratio limit that raises bus 3
         double nose;
     };
-    for (const Case& c : {Case{true, 1.0 / 1.42, 0.8955183}, Case{false, 1.0 / 0.64, 1.0984012}}) {
+    for (const Case& c : {Case{true, " 0.7000 1.4200", 1.0 / 1.42, 0.8955183},
+                          Case{false, " 0.6400 1.5000", 1.0 / 0.64, 1.0984012}}) {
         SCOPED_TRACE(c.tapAtBus3 ? "tap at bus 3" : "tap at bus 2");
         FileRun run("tap_past_hold");
         run.WriteDirection("3 0 0 0.5 0.2 0\n");
-        const std::string casePath = TapHoldingALoadCase(run, c.tapAtBus3);
+        const std::string casePath = TapHoldingALoadCase(run, c.tapAtBus3, c.limits);
         const std::string messages = "-l" + run.Path("messages.txt");
         const auto expectTapAtRaisingLimit = [&] {
             const NetBus& held = *run->FindBus(3);
@@ -518,16 +518,44 @@ TEST(TapAtItsLimit, PastTheLoadItsRatioCanHoldTheTapRunsToItsLimit) {
         expectTapAtRaisingLimit();
         EXPECT_EQ(run.Run(casePath, {FormatInCLocale("-L%.7g", 1.001 * c.nose), messages}), 0);
 
-        for (const std::string option : {"-H", "-c"}) {
-            SCOPED_TRACE(option);
-            ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), messages}), 1);
-            EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")) / 50.0 - 1.0, c.nose, 1e-3 * c.nose);
-        }
+        // At the longer step option H has handed lambda to a voltage where
+        // the curve turns.
+        for (const std::string option : {"-H", "-c"})
+            for (const std::string step : {"-k1", "-k3"}) {
+                SCOPED_TRACE(option + " " + step);
+                ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), step, messages}), 1);
+                EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")) / 50.0 - 1.0, c.nose, 1e-3 * c.nose);
+            }
         for (const double share : {0.0, 0.3, 0.6}) {
             SCOPED_TRACE(share);
             ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", share * c.nose), messages}), 1);
             EXPECT_NEAR(run->LoadParameter(), c.nose, 1e-4 * c.nose);
             expectTapAtRaisingLimit();
         }
+    }
+}
+
+// Where the network carries no more load with the tap at its limit (ratio
+// limits 0.3-3), the curve turns where the ratio stops holding the bus and
+// its table is the one traced with the tap limits off (option a); the point
+// of collapse is that turn.
+TEST(TapAtItsLimit, WhereTheTapAtItsLimitCarriesNoFurtherTheCurveTurnsAsWithoutLimits) {
+    for (const bool tapAtBus3 : {true, false}) {
+        SCOPED_TRACE(tapAtBus3 ? "tap at bus 3" : "tap at bus 2");
+        FileRun run("tap_far_limits");
+        run.WriteDirection("3 0 0 0.5 0.2 0\n");
+        const std::string casePath = TapHoldingALoadCase(run, tapAtBus3, " 0.3000 3.0000");
+        for (const std::string option : {"-H", "-c"})
+            for (const std::string step : {"-k1", "-k3"}) {
+                SCOPED_TRACE(option + " " + step);
+                ASSERT_EQ(run.Run(casePath, {option + run.Path("free.txt"), step, "-a"}), 1);
+                ASSERT_EQ(run.Run(casePath, {option + run.Path("limits.txt"), step}), 1);
+                EXPECT_EQ(FileText(run.Path("limits.txt")), FileText(run.Path("free.txt")));
+            }
+        ASSERT_EQ(run.Run(casePath, {"-C", "-a"}), 1);
+        const double free = run->LoadParameter();
+        ASSERT_EQ(run.Run(casePath, {"-C"}), 1);
+        EXPECT_EQ(run->LoadParameter(), free);
+        EXPECT_EQ(run->FindBus(3)->voltage, 0.9);
     }
 }
