@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "number_text.h"
 #include "solver.h"
@@ -243,8 +245,14 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const double increment = lambdaIncrement_;
     const double beyond = lambda_ + kBeyondTheNose * climbed;
 
-    // From the start along its tangent, the power flow's first guess.
+    // From the start along its tangent, the power flow's first guess. A
+    // transformer stopped at a ratio limit since the start keeps that ratio:
+    // the start's would be a network that carries another load.
+    std::vector<std::pair<NetBranch*, double>> parkedRatios;
+    for (const auto& branch : network_->branches)
+        if (branch->code == "TR") parkedRatios.emplace_back(branch.get(), branch->tap);
     start.state.Restore(*network_, lambda_);
+    for (const auto& [branch, ratio] : parkedRatios) branch->tap = ratio;
     std::vector<double>& t = curve_.tangent;
     if (PocTangent(t) == 0) {
         const double step = beyond - lambda_;

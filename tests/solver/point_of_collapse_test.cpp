@@ -469,10 +469,12 @@ namespace {
 // than the ratio passes on, and a higher ratio lowers the bus. With the tap
 // at bus 3 (`tapAtBus3`) a ratio of 1.3931 holds it at 0.9 p.u. the longest,
 // up to lambda 0.6529; with the tap at bus 2, 1 / 1.5056 up to 0.9746. The
-// ratio limits (`limits`, columns 91-104) lie beyond.
-std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3, const char* limits) {
+// ratio limits (`limits`, columns 91-104) lie beyond. With `generator`,
+// bus 2 holds 0.95 p.u. within +-30 Mvar.
+std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3, const char* limits, bool generator = false) {
     CaseText c;
-    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"), BusCard(2, 0),
+    CardLine bus2 = generator ? BusCard(2, 2).At(85, "0.9500").At(91, "   30.00").At(99, "  -30.00") : BusCard(2, 0);
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"), bus2,
                BusCard(3, 0).At(41, "   50.000").At(50, "   20.000").At(107, "  1.0000")};
     CardLine transformer = tapAtBus3 ? BranchCard(3, 2, 2) : BranchCard(2, 3, 2);
     transformer.At(30, "  0.050000").At(69, "   3").At(77, "1.0000").At(91, limits);
@@ -557,5 +559,26 @@ TEST(TapAtItsLimit, WhereTheTapAtItsLimitCarriesNoFurtherTheCurveTurnsAsWithoutL
         ASSERT_EQ(run.Run(casePath, {"-C"}), 1);
         EXPECT_EQ(run->LoadParameter(), free);
         EXPECT_EQ(run->FindBus(3)->voltage, 0.9);
+    }
+}
+
+// With a generator at bus 2 the tap at bus 3 reaches its limit 1.2 as the
+// load grows, and the generator its reactive limit; plain flows converge up
+// to lambda 1.4661709 (bisected at -T1e-9). Whether the curve reaches beyond
+// a singular point is asked of a power flow from the start in the point's
+// modes: with the start's ratio the transformer would carry more than at
+// its limit, and the nose would be passed over.
+TEST(TapAtItsLimit, ThePointOfCollapseKeepsATapStoppedAtItsLimitAtItsLimit) {
+    FileRun run("tap_at_limit_nose");
+    run.WriteDirection("3 0 0 0.5 0.2 0\n");
+    const std::string casePath = TapHoldingALoadCase(run, true, " 0.7000 1.2000", true);
+    const double nose = 1.4661709;
+    for (const double share : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(share);
+        ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", share * nose), "-l" + run.Path("messages.txt")}), 1);
+        EXPECT_NEAR(run->LoadParameter(), nose, 1e-4 * nose);
+        const NetBus& held = *run->FindBus(3);
+        EXPECT_EQ(held.regulatingBranches.begin()->branch->tap, 1.0 / 1.2);
+        EXPECT_LT(held.voltage, 0.9);
     }
 }
