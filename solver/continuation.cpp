@@ -287,6 +287,7 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
                                                    lambda_));
         }
     }
+    if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) ParkHeldTapAtTheTurn(trace);
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
     trace.rowOpen = WriteTableRow(trace.file);
@@ -652,6 +653,68 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
     if ((trace.maxPasses > 0 && trace.passCount >= trace.maxPasses) ||
         (atStopLevel && (trace.aboveStopLevel || trace.noseSeen)))
         trace.stopRequested = true;
+}
+
+// A turn of the curve at which a transformer holds its bus with its ratio
+// inside its limits may be the fold of that control alone (as the point
+// of collapse finds it): the tap goes to its limit, and the point is solved
+// again at its load, lambda the parameter again where a voltage was. Where
+// that solves, the point is that solution, its bus out of its band, and the
+// curve goes on up from it: no nose was seen. False, with the point as it
+// was, where no tap parks so: the tangent at the point, taken first as the
+// next step takes it, comes back with the sign of its factor, so that the
+// curve turns as it would have.
+bool Solver::ParkHeldTapAtTheTurn(ContinuationTrace& trace) {
+    if (!SomeTapHoldsItsBus()) return false;
+    if (!trace.tangentHeld) {
+        curve_.parameterStep = 0.0;
+        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
+            return false;
+        trace.reorder = false;
+        trace.tangentHeld = true;
+    }
+    CurvePoint found;
+    SaveCurvePoint(found);
+    const std::vector<double> tangent = curve_.tangent;
+    const double step = curve_.parameterStep;
+    const int factorSign = factorSign_;
+    const int referenceSign = curve_.referenceSign;
+    NetBus* const parameterBus = parameterBus_;
+    for (int index = 0;; ++index) {
+        if (NetBus* bus = parameterBus_) {
+            bus->code = CodeHas(bus->code, "A") ? "BA" : "B";
+            bus->voltageFree = true;
+            SetContinuation(Continuation::On, nullptr);
+            ClassifyBuses();
+        }
+        if (!ParkHeldTapAtFold(index)) break;
+        // A parameter row without a tangent holds lambda where it is.
+        std::fill(curve_.tangent.begin(), curve_.tangent.end(), 0.0);
+        curve_.parameterStep = 0.0;
+        SetQuietRun(Quiet::Yes, LimitChecks::Due);
+        const int result = SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
+        SetQuietRun(Quiet::Yes, LimitChecks::Done);
+        if (result > 0) {
+            trace.lastResult = trace.lastAccepted = result;
+            trace.reorder = true;
+            trace.tangentHeld = false;
+            trace.solvedJacobian = false;
+            trace.locating = trace.turnPending = false;
+            curve_.referenceSign = 0;
+            curve_.handedBack = nullptr;
+            curve_.stepLength = std::fabs(curve_.stepLength);
+            return true;
+        }
+        SetContinuation(Continuation::On, parameterBus);
+        RestoreCurvePoint(found);
+    }
+    SetContinuation(Continuation::On, parameterBus);
+    RestoreCurvePoint(found);
+    curve_.tangent = tangent;
+    curve_.parameterStep = step;
+    factorSign_ = factorSign;
+    curve_.referenceSign = referenceSign;
+    return false;
 }
 
 // Lambda that stays put for more than four points turns the direction

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -40,6 +41,28 @@ bool OwnsTransformerCoded(const NetBus& bus, const char* code) {
     return false;
 }
 
+// An "R" transformer of `bus` stops at the ratio `limit` and the bus
+// voltage floats again.
+void ParkAtRatioLimit(Network& network, NetBus& bus, NetBranch& branch, double limit) {
+    branch.tap = limit;
+    --network.voltageRegulatingCount;
+    branch.code = std::string("TR");
+    if (!OwnsTransformerCoded(bus, "R")) {
+        bus.code = OwnsTransformerCoded(bus, "RV") ? "BR" : "B";
+        bus.voltageFree = true;
+    }
+}
+
+// The ratio limit of an "R" transformer that raises the voltage of the bus
+// it holds (`raise`) or lowers it. The ratio t multiplies the from end's
+// voltage, so a smaller t raises that end; a bus that is not the from end
+// is taken to lie beyond the other.
+double RatioLimitMoving(const NetBranch& branch, const NetBus& held, bool raise) {
+    const NetRegulation& limits = branch.regulation();
+    const bool smallerRatio = raise == (branch.from == &held);
+    return smallerRatio ? 1.0 / limits.controlMax : 1.0 / limits.controlMin;
+}
+
 // One regulating transformer owned by `bus`; true when it switched.
 bool SwitchTransformer(LimitPass& pass, NetBus& bus, NetBranch& branch) {
     Network& network = pass.network;
@@ -50,13 +73,7 @@ bool SwitchTransformer(LimitPass& pass, NetBus& bus, NetBranch& branch) {
         // The tap stops at its limit and the bus voltage floats again.
         const std::optional<double> limit = RatioLimitReached(branch);
         if (!limit) return false;
-        branch.tap = *limit;
-        --network.voltageRegulatingCount;
-        branch.code = std::string("TR");
-        if (!OwnsTransformerCoded(bus, "R")) {
-            bus.code = OwnsTransformerCoded(bus, "RV") ? "BR" : "B";
-            bus.voltageFree = true;
-        }
+        ParkAtRatioLimit(network, bus, branch, *limit);
         return true;
     }
     if (code == "RV" && sw.voltageTransformerControl) {
@@ -384,6 +401,62 @@ int Solver::CheckTapLimits() {
     // A mode that switched changes what the bus's voltage column holds.
     if (switched) ClassifyBuses();
     return switched;
+}
+
+// A transformer holding its bus's voltage past the largest load at which
+// its ratio can hold it: there a ratio moved towards that voltage draws more
+// reactive power through the network than it passes on and moves the bus
+// away, no state holds the bus, and Newton's method stalls with the ratio
+// inside its limits. A tap changer runs on to its limit: so does the
+// transformer whose bus misses the most reactive power, to the limit that
+// raises its bus's voltage where it lacks reactive power (lowers it where it
+// has too much), and the bus floats. Plain power flows only: the curves
+// and the point of collapse meet that load as a fold of the curve. True
+// when one stopped.
+bool Solver::ParkTapThatCannotHold() {
+    if (quiet_ || !switches_.tapLimits) return false;
+    NetBus* owner = nullptr;
+    NetBranch* parked = nullptr;
+    double missing = 0.0;
+    for (const auto& bus : network_->buses)
+        for (const AdjacencyNode& node : bus->regulatingBranches) {
+            if (node.branch->code != "R") continue;
+            const double q = mismatch_[static_cast<std::size_t>(bus->firstVariable + 1)];
+            if (std::fabs(q) <= std::fabs(missing)) continue;
+            owner = bus.get();
+            parked = node.branch;
+            missing = q;
+        }
+    if (!parked) return false;
+    ParkAtRatioLimit(*network_, *owner, *parked, RatioLimitMoving(*parked, *owner, missing < 0.0));
+    ClassifyBuses();
+    return true;
+}
+
+// Whether an "R" transformer holds its bus's voltage, its ratio free
+// within its limits.
+bool Solver::SomeTapHoldsItsBus() const {
+    if (!switches_.tapLimits) return false;
+    for (const auto& bus : network_->buses)
+        for (const AdjacencyNode& node : bus->regulatingBranches)
+            if (node.branch->code == "R") return true;
+    return false;
+}
+
+// At a fold of the curve the `index`th "R" transformer (in the buses'
+// order) goes to the limit that raises its bus, or lowers it where the bus
+// is held at the top of its band. False when there is no such transformer.
+bool Solver::ParkHeldTapAtFold(int index) {
+    if (!switches_.tapLimits) return false;
+    for (const auto& bus : network_->buses)
+        for (const AdjacencyNode& node : bus->regulatingBranches) {
+            if (node.branch->code != "R" || index-- > 0) continue;
+            const bool raise = !(bus->maxVoltage > 0.0 && bus->voltage >= bus->maxVoltage);
+            ParkAtRatioLimit(*network_, *bus, *node.branch, RatioLimitMoving(*node.branch, *bus, raise));
+            ClassifyBuses();
+            return true;
+        }
+    return false;
 }
 
 int Solver::CheckBusLimits() {

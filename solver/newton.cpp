@@ -81,7 +81,7 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
         assembled = false;
         // No more progress: switch the controls that have met their limits.
         if (limitsDone_) return -(i + 1);
-        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero()) {
+        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero() && !ParkTapThatCannotHold()) {
             if (quiet_) return -(i + 1);
             const std::string text =
                 FormatInCLocale("Newton's method makes no progress at iteration %d, largest mismatch %g p.u.\n", i, norm);

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "number_text.h"
 #include "solver.h"
@@ -134,13 +136,70 @@ int Solver::SolvePointOfCollapse() {
     SaveCurvePoint(start);
     // The links back to their scheduled controls; a change orders the
     // corrector's Jacobian anew.
-    const int result = SolveFromCurvePoint(count, ResetHvdcControl() != 0);
+    return SolveFromStart(start, count, ResetHvdcControl() != 0);
+}
+
+// The direct method from the solved point `start`, and the climb where it
+// finds no nose.
+int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset) {
+    const int result = SolveFromCurvePoint(count, reset);
     if (result >= 0 && SomeVoltageHeld() && IsNose(start.state.Lambda()) && !CurveReachesBeyond(start)) {
+        if (SolvedWithAHeldTapParked(count)) return SolveFromParkedTap(count);
         DumpNullVector();
         SayNose();
         return result;
     }
     return ClimbToTheNose(start, count);
+}
+
+// A singular point at which a transformer holds its bus with its ratio
+// inside its limits may be the fold of that control alone: past it a ratio
+// moved towards the held voltage moves the bus away, a tap changer runs on
+// to its limit, and the network may carry more load with the tap there and
+// the bus out of its band. Each such transformer in turn goes to that limit
+// and a power flow at the point's load is solved from the point's state;
+// where one solves, the state is that solution and `count` its iteration.
+// False, with the point as it was, where none solves.
+bool Solver::SolvedWithAHeldTapParked(int& count) {
+    if (!SomeTapHoldsItsBus()) return false;
+    CurvePoint found;
+    SaveCurvePoint(found);
+    const std::vector<double> nullVector = nullVector_;
+    const double base = lambdaBase_;
+    const double increment = lambdaIncrement_;
+    struct QuietKept {
+        Solver& solver;
+        bool quiet, limitsDone;
+        ~QuietKept() {
+            solver.quiet_ = quiet;
+            solver.limitsDone_ = limitsDone;
+        }
+    } kept{*this, quiet_, limitsDone_};
+    for (int index = 0; ParkHeldTapAtFold(index); ++index) {
+        lambdaBase_ = lambda_;
+        lambdaIncrement_ = 0.0;
+        SetPlainSystem();
+        SetQuietRun(Quiet::Yes, LimitChecks::Due);
+        const int result = SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
+        if (result > 0 && SomeVoltageHeld()) {
+            count = result;
+            return true;
+        }
+        RestoreCurvePoint(found);
+    }
+    RestoreCurvePoint(found);
+    nullVector_ = nullVector;
+    lambdaBase_ = base;
+    lambdaIncrement_ = increment;
+    return false;
+}
+
+// The method again from the state a parked tap solved: it has one
+// transformer fewer that holds a bus, so that these starts end.
+int Solver::SolveFromParkedTap(int count) {
+    CurvePoint start;
+    SaveCurvePoint(start);
+    return SolveFromStart(start, count, false);
 }
 
 // The direct method from the solved point at the present lambda: the
@@ -186,8 +245,14 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const double increment = lambdaIncrement_;
     const double beyond = lambda_ + kBeyondTheNose * climbed;
 
-    // From the start along its tangent, the power flow's first guess.
+    // From the start along its tangent, the power flow's first guess. A
+    // transformer stopped at a ratio limit since the start keeps that ratio:
+    // the start's would be a network that carries another load.
+    std::vector<std::pair<NetBranch*, double>> parkedRatios;
+    for (const auto& branch : network_->branches)
+        if (branch->code == "TR") parkedRatios.emplace_back(branch.get(), branch->tap);
     start.state.Restore(*network_, lambda_);
+    for (const auto& [branch, ratio] : parkedRatios) branch->tap = ratio;
     std::vector<double>& t = curve_.tangent;
     if (PocTangent(t) == 0) {
         const double step = beyond - lambda_;

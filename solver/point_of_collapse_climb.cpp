@@ -101,6 +101,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
             // A state with no voltage held is no operating point, let alone
             // the nose.
             if (result >= 0 && SomeVoltageHeld() && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
+                if (SolvedWithAHeldTapParked(climb.count)) return SolveFromParkedTap(climb.count);
                 DumpNullVector();
                 SayNose();
                 return result;

@@ -184,6 +184,9 @@ public:
     // The recovery hold of Newton's own step application (off with option G).
     RecoveryHold StepRecoveryHold() const;
     int CheckTapLimits();
+    bool ParkTapThatCannotHold();
+    bool SomeTapHoldsItsBus() const;
+    bool ParkHeldTapAtFold(int index);
     int CheckBusLimits();
     int CheckGeneratorLimits();
     int HvdcLimitViolated();
@@ -430,6 +433,9 @@ private:
     void SaveCurvePoint(CurvePoint& point);
     void RestoreCurvePoint(const CurvePoint& point);
     bool CurveReachesBeyond(const CurvePoint& start);
+    int SolveFromStart(const CurvePoint& start, int count, bool reset);
+    bool SolvedWithAHeldTapParked(int& count);
+    int SolveFromParkedTap(int count);
     int ClimbToTheNose(const CurvePoint& start, int count);
     Climb ClimbCurve(int points, ClimbState& climb);
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
@@ -645,6 +651,7 @@ private:
     bool Correct(Reorder reorder, int& result);
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
+    bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool EndAtFailure(ContinuationTrace& trace, const std::string& reason);
     [[noreturn]] void FailContinuation(const std::string& reason);

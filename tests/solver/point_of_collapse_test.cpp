@@ -459,3 +459,126 @@ TEST(PointOfCollapse, TheNoseUnderLimitsDoesNotMoveWithTheStart) {
         EXPECT_NEAR(run->LoadParameter(), nose, 1e-4 * nose);
     }
 }
+
+namespace {
+
+// Slack 1 at 1.0 p.u. feeds bus 2 over X = 0.2 p.u.; the transformer 2-3
+// (X = 0.05 p.u.) holds bus 3 within 0.9-1.1 p.u. by its ratio. Bus 3 has a
+// load of 50 MW and 20 Mvar, growing with lambda, and a conductance of
+// 1 p.u.: past some ratio the conductance draws more through the network
+// than the ratio passes on, and a higher ratio lowers the bus. With the tap
+// at bus 3 (`tapAtBus3`) a ratio of 1.3931 holds it at 0.9 p.u. the longest,
+// up to lambda 0.6529; with the tap at bus 2, 1 / 1.5056 up to 0.9746. The
+// ratio limits (`limits`, columns 91-104) lie beyond. With `generator`,
+// bus 2 holds 0.95 p.u. within +-30 Mvar.
+std::string TapHoldingALoadCase(const FileRun& run, bool tapAtBus3, const char* limits, bool generator = false) {
+    CaseText c;
+    CardLine bus2 = generator ? BusCard(2, 2).At(85, "0.9500").At(91, "   30.00").At(99, "  -30.00") : BusCard(2, 0);
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"), bus2,
+               BusCard(3, 0).At(41, "   50.000").At(50, "   20.000").At(107, "  1.0000")};
+    CardLine transformer = tapAtBus3 ? BranchCard(3, 2, 2) : BranchCard(2, 3, 2);
+    transformer.At(30, "  0.050000").At(69, "   3").At(77, "1.0000").At(91, limits);
+    transformer.At(113, " 0.9000").At(120, " 1.1000");
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.200000"), transformer};
+    const std::string path = run.Path("case.cdf");
+    WriteFileText(path, c.Text());
+    return path;
+}
+
+}  // namespace
+
+// Past the load up to which a voltage-regulating transformer can hold its
+// bus, its tap runs on to the limit that raises the bus, which leaves its
+// band, whichever end the tap is at. Plain flows converge up to the largest
+// load the network carries with the tap there (bisected on option L at
+// -T1e-9: lambda 0.8955183 and 1.0984012), the curve turns there, and the
+// point of collapse finds it from every start, the tap at that limit.
+TEST(TapAtItsLimit, PastTheLoadItsRatioCanHoldTheTapRunsToItsLimit) {
+    struct Case {
+        bool tapAtBus3;
+        const char* limits;
+        double raisingLimit;  // the tap at the ratio limit that raises bus 3
+        double nose;
+    };
+    for (const Case& c : {Case{true, " 0.7000 1.4200", 1.0 / 1.42, 0.8955183},
+                          Case{false, " 0.6400 1.5000", 1.0 / 0.64, 1.0984012}}) {
+        SCOPED_TRACE(c.tapAtBus3 ? "tap at bus 3" : "tap at bus 2");
+        FileRun run("tap_past_hold");
+        run.WriteDirection("3 0 0 0.5 0.2 0\n");
+        const std::string casePath = TapHoldingALoadCase(run, c.tapAtBus3, c.limits);
+        const std::string messages = "-l" + run.Path("messages.txt");
+        const auto expectTapAtRaisingLimit = [&] {
+            const NetBus& held = *run->FindBus(3);
+            ASSERT_NE(held.regulatingBranches.begin(), held.regulatingBranches.end());
+            const NetBranch& transformer = *held.regulatingBranches.begin()->branch;
+            EXPECT_EQ(transformer.code, "TR");
+            EXPECT_EQ(transformer.tap, c.raisingLimit);
+            EXPECT_LT(held.voltage, 0.9);
+        };
+
+        ASSERT_EQ(run.Run(casePath, {FormatInCLocale("-L%.7g", 0.999 * c.nose), messages}), 1);
+        expectTapAtRaisingLimit();
+        EXPECT_EQ(run.Run(casePath, {FormatInCLocale("-L%.7g", 1.001 * c.nose), messages}), 0);
+
+        // At the longer step option H has handed lambda to a voltage where
+        // the curve turns.
+        for (const std::string option : {"-H", "-c"})
+            for (const std::string step : {"-k1", "-k3"}) {
+                SCOPED_TRACE(option + " " + step);
+                ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), step, messages}), 1);
+                EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")) / 50.0 - 1.0, c.nose, 1e-3 * c.nose);
+            }
+        for (const double share : {0.0, 0.3, 0.6}) {
+            SCOPED_TRACE(share);
+            ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", share * c.nose), messages}), 1);
+            EXPECT_NEAR(run->LoadParameter(), c.nose, 1e-4 * c.nose);
+            expectTapAtRaisingLimit();
+        }
+    }
+}
+
+// Where the network carries no more load with the tap at its limit (ratio
+// limits 0.3-3), the curve turns where the ratio stops holding the bus and
+// its table is the one traced with the tap limits off (option a); the point
+// of collapse is that turn.
+TEST(TapAtItsLimit, WhereTheTapAtItsLimitCarriesNoFurtherTheCurveTurnsAsWithoutLimits) {
+    for (const bool tapAtBus3 : {true, false}) {
+        SCOPED_TRACE(tapAtBus3 ? "tap at bus 3" : "tap at bus 2");
+        FileRun run("tap_far_limits");
+        run.WriteDirection("3 0 0 0.5 0.2 0\n");
+        const std::string casePath = TapHoldingALoadCase(run, tapAtBus3, " 0.3000 3.0000");
+        for (const std::string option : {"-H", "-c"})
+            for (const std::string step : {"-k1", "-k3"}) {
+                SCOPED_TRACE(option + " " + step);
+                ASSERT_EQ(run.Run(casePath, {option + run.Path("free.txt"), step, "-a"}), 1);
+                ASSERT_EQ(run.Run(casePath, {option + run.Path("limits.txt"), step}), 1);
+                EXPECT_EQ(FileText(run.Path("limits.txt")), FileText(run.Path("free.txt")));
+            }
+        ASSERT_EQ(run.Run(casePath, {"-C", "-a"}), 1);
+        const double free = run->LoadParameter();
+        ASSERT_EQ(run.Run(casePath, {"-C"}), 1);
+        EXPECT_EQ(run->LoadParameter(), free);
+        EXPECT_EQ(run->FindBus(3)->voltage, 0.9);
+    }
+}
+
+// With a generator at bus 2 the tap at bus 3 reaches its limit 1.2 as the
+// load grows, and the generator its reactive limit; plain flows converge up
+// to lambda 1.4661709 (bisected at -T1e-9). Whether the curve reaches beyond
+// a singular point is asked of a power flow from the start in the point's
+// modes: with the start's ratio the transformer would carry more than at
+// its limit, and the nose would be passed over.
+TEST(TapAtItsLimit, ThePointOfCollapseKeepsATapStoppedAtItsLimitAtItsLimit) {
+    FileRun run("tap_at_limit_nose");
+    run.WriteDirection("3 0 0 0.5 0.2 0\n");
+    const std::string casePath = TapHoldingALoadCase(run, true, " 0.7000 1.2000", true);
+    const double nose = 1.4661709;
+    for (const double share : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(share);
+        ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", share * nose), "-l" + run.Path("messages.txt")}), 1);
+        EXPECT_NEAR(run->LoadParameter(), nose, 1e-4 * nose);
+        const NetBus& held = *run->FindBus(3);
+        EXPECT_EQ(held.regulatingBranches.begin()->branch->tap, 1.0 / 1.2);
+        EXPECT_LT(held.voltage, 0.9);
+    }
+}
