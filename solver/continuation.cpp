@@ -339,9 +339,8 @@ double Solver::RevisitTolerance() const {
 // none) is no solution a network can be in: its row waits until a point
 // that is one follows, and goes if the tracing fails first.
 void Solver::WriteTracedRow(ContinuationTrace& trace) {
-    const bool real = SomeVoltageHeld(parameterBus_);
-    if (real) trace.heldRows.Release(trace.file);
-    const bool held = !real && trace.heldRows.Hold();
+    const bool held = !SomeVoltageHeld(parameterBus_) && trace.heldRows.Hold();
+    if (!held) trace.heldRows.Release(trace.file);
     trace.rowOpen = WriteTableRow(trace.heldRows.Target(trace.file));
     if (!trace.rowOpen) return;
     if (held) trace.heldRows.CountRow();
