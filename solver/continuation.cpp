@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "control_modes.h"
+#include "held_rows.h"
 #include "solution_values.h"
 #include "number_text.h"
 #include "solver.h"
@@ -94,7 +95,9 @@ struct Solver::ContinuationTrace {
     bool noseSeen = false;
     double stopLevel = 0.0;         // lambda at which the lower branch ends
     bool aboveStopLevel = false;    // lambda has risen above the stop level
-    double rowLambda = 0.0;         // lambda of the latest row written
+    double keptLambda = 0.0;        // lambda of the latest row written to the table itself
+    double largestLambda = 0.0;     // the largest lambda of the points found
+    HeldRows heldRows;              // rows of the latest points that are no real solution
     int limitCount = 1;
     bool limitInduced = false;      // option G: the point came from a limit switch
     bool marking = true;            // option G: points may still be marked so
@@ -134,13 +137,15 @@ int Solver::RunContinuation() {
     // However the tracing ends, the table's last row has its line end and
     // later solves are neither quiet nor held on fixed unknowns, and read
     // the load models from the buses again. A tracing cut short by a stop
-    // that fails the run keeps the rows it found; a table without its
-    // base case leaves the previous table.
+    // that fails the run keeps the rows it found up to its last real
+    // point; a table without its base case leaves the previous table.
     struct RunStateGuard {
         Solver& solver;
         ContinuationTrace& trace;
         ~RunStateGuard() {
-            if (trace.rowOpen && trace.file) std::fputs("\n", trace.file);
+            if (trace.rowOpen && trace.file) std::fputs("\n", trace.heldRows.Target(trace.file));
+            solver.pointCount_ -= trace.heldRows.Count();
+            trace.heldRows.Drop();
             if (trace.file && trace.tableStarted) solver.CloseFile(trace.file);
             else if (trace.file) solver.DiscardFile(trace.file);
             trace.file = nullptr;
@@ -287,21 +292,39 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
                                                    lambda_));
         }
     }
+    if (ClimbsAboveTheNose(trace)) {
+        const std::string reason = FormatInCLocale(
+            "The continuation climbs above its nose again at load parameter %g, the generators held at their "
+            "limits carrying it",
+            lambda_);
+        RestoreBasePoint();
+        return EndAtFailure(trace, reason);
+    }
     if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) ParkHeldTapAtTheTurn(trace);
+    trace.largestLambda = std::max(trace.largestLambda, lambda_);
     WatchForNose(trace, lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
-    trace.rowOpen = WriteTableRow(trace.file);
-    trace.rowLambda = lambda_;
+    WriteTracedRow(trace);
     if (stop) return false;
-    if (++trace.pointsFound >= kMaxPoints) FailContinuation(FormatInCLocale("The continuation stops after %d points", kMaxPoints));
+    if (++trace.pointsFound >= kMaxPoints)
+        FailContinuation(trace, FormatInCLocale("The continuation stops after %d points", kMaxPoints));
     return WatchForStagnation(trace, lambdaBefore);
+}
+
+// Option G: past the nose, a curve that rises above it again has left the
+// lower branch for one that the generators held at their limits make, with
+// their voltages pushed ever further beyond their set-points (a generator
+// of the network would take its voltage control back long before): the
+// curve ends at the point before.
+bool Solver::ClimbsAboveTheNose(const ContinuationTrace& trace) const {
+    return trace.reversals && trace.noseSeen && lambda_ > trace.largestLambda + curve_.stepTolerance;
 }
 
 // A tracing that cannot go on has still traced the curve when it passed
 // the nose: it ends there with a warning and the points found. Before the
 // nose the study has no answer and the run fails.
 bool Solver::EndAtFailure(ContinuationTrace& trace, const std::string& reason) {
-    if (!trace.noseSeen) FailContinuation(reason);
+    if (!trace.noseSeen) FailContinuation(trace, reason);
     Warn(reason + "; the curve ends there, past its nose");
     trace.lastResult = trace.lastAccepted;
     return false;
@@ -311,8 +334,27 @@ double Solver::RevisitTolerance() const {
     return std::min(curve_.stepTolerance, kLargestRevisitTolerance);
 }
 
-// The tracing fails the run; its table keeps the rows found.
-void Solver::FailContinuation(const std::string& reason) {
+// The row of the point just found. A point at which no control of the
+// network holds a voltage (every generator, the slack included, and every
+// other voltage control at a limit; the voltage that is the parameter is
+// none) is no solution a network can be in: its row waits until a point
+// that is one follows, and goes if the tracing fails first.
+void Solver::WriteTracedRow(ContinuationTrace& trace) {
+    const bool held = !SomeVoltageHeld(parameterBus_) && trace.heldRows.Hold();
+    if (!held) trace.heldRows.Release(trace.file);
+    trace.rowOpen = WriteTableRow(trace.heldRows.Target(trace.file));
+    if (!trace.rowOpen) return;
+    if (held) trace.heldRows.CountRow();
+    else trace.keptLambda = lambda_;
+}
+
+// The tracing fails the run; its table keeps the rows found up to the last
+// real point, and says up to which load where it does not end at the point
+// that failed (a point withheld, or rows of points that are no solution
+// dropped).
+void Solver::FailContinuation(const ContinuationTrace& trace, std::string reason, bool pointWithheld) {
+    if (pointWithheld || trace.heldRows.Holding())
+        reason += FormatInCLocale("; the table keeps the points up to load parameter %g", trace.keptLambda);
     std::fprintf(diagnostics_, "%s\n", reason.c_str());
     Abort(1);
 }
@@ -321,16 +363,16 @@ void Solver::FailContinuation(const std::string& reason) {
 // the curve: the run fails there, its table holding the points found
 // before it, and says up to which load.
 void Solver::FailAtRunawayVoltage(const ContinuationTrace& trace) {
-    const std::string kept = FormatInCLocale("; the table keeps the points up to load parameter %g", trace.rowLambda);
     std::size_t k = 0;
     for (const auto& bus : network_->buses) {
         const double base = trace.baseVoltages[k++];
         if (base >= kOrdinaryVoltage || bus->voltage <= kRunawayVoltage) continue;
         const std::string name = bus->name.substr(0, bus->name.find_last_not_of(' ') + 1);
-        FailContinuation(FormatInCLocale("The continuation leaves the real solutions at load parameter %g: bus %d %s "
+        FailContinuation(trace,
+                         FormatInCLocale("The continuation leaves the real solutions at load parameter %g: bus %d %s "
                                          "at %.4g p.u.",
-                                         lambda_, ListedNumber(*bus), name.c_str(), bus->voltage) +
-                         kept);
+                                         lambda_, ListedNumber(*bus), name.c_str(), bus->voltage),
+                         true);
     }
 }
 
@@ -459,7 +501,7 @@ bool Solver::StepToRetrace(ContinuationTrace& trace, double lambdaBefore) {
 // The tangent's values at the open row's point, then its line end.
 void Solver::EndOpenRow(ContinuationTrace& trace) {
     if (!trace.rowOpen) return;
-    EndTableRow(trace.file, curve_.stepLength < 0.0);
+    EndTableRow(trace.heldRows.Target(trace.file), curve_.stepLength < 0.0);
     trace.rowOpen = false;
 }
 
@@ -620,10 +662,16 @@ bool Solver::Correct(Reorder reorder, int& result) {
 // for option 2 points, or after which the corrector fails, turns the
 // direction once, and that point counts as found.
 bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
-    if (trace.limitInduced && curve_.stepLength < 0.0 && curve_.monitoredAfter > curve_.monitoredBase)
+    const bool descending = curve_.stepLength < 0.0;
+    if (trace.limitInduced && descending && curve_.monitoredAfter > curve_.monitoredBase) {
         ++trace.limitCount;
-    else
+    } else {
         trace.limitCount = 0;
+        // Voltages that fall on the way down after the switch are the lower
+        // branch's own: the switch has not sent them up, and a rise met
+        // further down (where the lower branch ends) is none of its doing.
+        if (converged && descending && !trace.switchedHere) trace.limitInduced = false;
+    }
     if (!trace.reversals || !trace.limitInduced) return converged;
     if (trace.limitCount < trace.reversalCount && (converged || trace.stagnationCount == 0)) return converged;
     curve_.stepLength = -curve_.stepLength;
@@ -810,8 +858,16 @@ void Solver::StartContinuation(ContinuationTrace& trace) {
 // written fails the run, as a listing does; the table of a run that found
 // no point is dropped, and the previous table stays.
 int Solver::EndContinuation(ContinuationTrace& trace, int result) {
-    if (trace.rowOpen) std::fputs("\n", trace.file);
+    if (trace.rowOpen) std::fputs("\n", trace.heldRows.Target(trace.file));
     trace.rowOpen = false;
+    // A tracing that ends well has traced its curve, every row of it; one
+    // that fails keeps its rows up to the last real point.
+    if (result > 0) {
+        trace.heldRows.Release(trace.file);
+    } else {
+        pointCount_ -= trace.heldRows.Count();
+        trace.heldRows.Drop();
+    }
     bool written = true;
     if (result > 0 || trace.tableStarted) written = CloseFile(trace.file);
     else DiscardFile(trace.file);

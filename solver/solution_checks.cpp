@@ -40,10 +40,10 @@ bool Solver::SolutionFinite() const {
 // regulating transformer, generators holding a remote bus, a voltage held as
 // the load parameter; an SVC or a STATCOM holding its controlled bus; a
 // converter holding its DC voltage.
-bool Solver::SomeVoltageHeld() const {
+bool Solver::SomeVoltageHeld(const NetBus* besides) const {
     const Network& network = *network_;
     for (const auto& bus : network.buses)
-        if (!HoldsVoltage(bus->voltageColumn)) return true;
+        if (bus.get() != besides && !HoldsVoltage(bus->voltageColumn)) return true;
     for (const auto& svc : network.svcs)
         if (svc->controlCode == "AL") return true;
     for (const auto& statcom : network.statcoms)

@@ -271,8 +271,9 @@ public:
     // run (to the host's sink, or the diagnostics of a file run).
     bool SolutionFinite() const;
     // Whether anything holds a voltage magnitude at its value, which a
-    // power flow needs for a solution that a network can be in.
-    bool SomeVoltageHeld() const;
+    // power flow needs for a solution that a network can be in; a voltage
+    // that bus `besides` holds does not count.
+    bool SomeVoltageHeld(const NetBus* besides = nullptr) const;
     void RequireFiniteSolution();
     void ReportImplausibleVoltages();
     void Warn(const std::string& text);
@@ -653,8 +654,10 @@ private:
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
+    bool ClimbsAboveTheNose(const ContinuationTrace& trace) const;
     bool EndAtFailure(ContinuationTrace& trace, const std::string& reason);
-    [[noreturn]] void FailContinuation(const std::string& reason);
+    [[noreturn]] void FailContinuation(const ContinuationTrace& trace, std::string reason, bool pointWithheld = false);
+    void WriteTracedRow(ContinuationTrace& trace);
     double RevisitTolerance() const;
     void FailAtRunawayVoltage(const ContinuationTrace& trace);
     bool AssembleTangentSystem(std::vector<double>& t);

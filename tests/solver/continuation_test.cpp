@@ -682,6 +682,93 @@ TEST(Continuation, OptionGGoesOnPastALimitMetOnTheRisingSide) {
     EXPECT_GE(largest, 1.584384 * (1.0 - 2e-3));
 }
 
+// Option G on the 30-bus and 118-bus cases, limits on, every load growing
+// with its base value, whatever the step: the largest load of the table is
+// the largest load at which plain power flows with option G converge from
+// the base load up (bisected as above, with -G), never above it and no more
+// than 0.2 % below it (on the 118-bus case the curve parks generators that
+// those flows never park, and folds 0.15 % below), and no voltage reaches
+// 2 p.u. On the 30-bus case every generator is at its limit once the slack
+// reaches its own at lambda 1.2722242, and plain flows fail from there to
+// 1.278; from 1.28 to 1.4113 they converge again, but only with generator 2
+// back on its voltage control, which it lost at lambda 0.31 on the way up
+// and which option G never gives back: another branch. The 30-bus curve at
+// -k0.05 once turned back at the bottom of its lower branch, 100 points
+// after the slack's limit, and climbed back up that branch and on with
+// every voltage control at a limit until a voltage ran away: it comes down
+// to its base load, once. The 118-bus curve climbed again from its lower
+// branch to lambda 0.619 with 25 generators held at their limits far above
+// their set-points.
+TEST(Continuation, OptionGEndsAtThePlainFlowsLimit) {
+    struct Case {
+        const char* name;
+        double lastLambda;
+        bool endsAtTheBaseLoad;
+    };
+    const Case cases[] = {{"case30", 1.2722242, true}, {"case118", 0.4318160, false}};
+    for (const Case& c : cases) {
+        ScratchFolder folder("continuation_option_g");
+        WriteFileText(folder / "dir.k", LoadGrowthDirections(c.name));
+        for (const char* tableOption : {"-c", "-H"}) {
+            for (const char* step : {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", "-k1.5", "-k2", "-k3"}) {
+                SCOPED_TRACE(std::string(c.name) + " " + tableOption + " " + step);
+                const std::string table = (folder / "pv.txt").string();
+                RunArguments arguments({"-I", TestDataPath(std::string(c.name) + ".cdf"), tableOption + table,
+                                        "-K" + (folder / "dir.k").string(), step, "-G",
+                                        "-l" + (folder / "messages.txt").string()});
+                SolverHandle solver;
+                solver->SetTotalsColumns(false, false, true, false);
+                ASSERT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 1)
+                    << FileText(folder / "messages.txt");
+                const ContinuationTable rows = ReadTable(FileText(table));
+                const std::vector<double> load = rows.Column(rows.names.size() - 1);
+                const double limit = load.front() * (1.0 + c.lastLambda);
+                const double largest = *std::max_element(load.begin(), load.end());
+                EXPECT_LE(largest, limit * (1.0 + 1e-4));
+                EXPECT_GE(largest, limit * (1.0 - 2e-3));
+                if (c.endsAtTheBaseLoad) {
+                    EXPECT_NEAR(load.back(), load.front(), 1e-3 * load.front());
+                    EXPECT_EQ(Turns(load), 1);
+                }
+                for (const auto& row : rows.rows)
+                    for (std::size_t bus = 0; bus + 1 < row.size(); ++bus) ASSERT_LT(row[bus], 2.0);
+            }
+        }
+    }
+}
+
+// The slack (1.0 p.u., reactive range -30 to 30 Mvar) feeds bus 2 over a
+// line of X = 0.5 p.u.; bus 2's load grows by 0.1 p.u. and gives 1 p.u. of
+// reactive power per unit of lambda. The slack takes that reactive power
+// in up to its limit and is then held there: no control holds a voltage
+// any more, and bus 2's voltage climbs until it passes 2 p.u., where the
+// run fails. The points past the slack's limit are no solution a network
+// can be in: the table ends at the last point where the slack held its
+// voltage (it once kept every point up to the one that ran away), and the
+// message says up to which load.
+TEST(Continuation, AFailedRunKeepsOnlyThePointsWhereAVoltageIsHeld) {
+    ContinuationFileRun run("continuation_no_voltage_held", false);
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, "   30.00").At(99, "  -30.00"), BusCard(2, 0)};
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.500000")};
+    WriteFileText(run.Path("case.cdf"), c.Text());
+    WriteFileText(run.Path("dir.k"), "2 B2 0 0.1 -1 0\n");
+    ASSERT_EQ(run.Run({"-l" + run.Path("messages.txt")}), 0);
+    const std::string said = FileText(run.Path("messages.txt"));
+    ASSERT_EQ(said.rfind("The continuation leaves the real solutions at load parameter ", 0), 0u) << said;
+    const std::string keeps = "; the table keeps the points up to load parameter ";
+    const std::size_t keptAt = said.find(keeps);
+    ASSERT_NE(keptAt, std::string::npos) << said;
+    const double keptUpTo = std::strtod(said.c_str() + keptAt + keeps.size(), nullptr);
+
+    const ContinuationTable rows = ReadTable(run.Text());
+    ASSERT_EQ(static_cast<int>(rows.rows.size()), run->GetPointCount());
+    ASSERT_GT(rows.rows.size(), 2u);
+    const std::size_t slack = rows.names.size() - 2;  // the columns run from the last bus to the first
+    for (const auto& row : rows.rows) EXPECT_EQ(row[slack], 1.0);
+    EXPECT_NEAR(rows.rows.back().back(), 0.1 * keptUpTo, 1e-6);
+}
+
 // Two points are one within the smaller of the step tolerance and 1e-6:
 // with a coarse tolerance (-o1e-4) the 9-bus curve, whose generators meet
 // their limits near the nose, passes them without being taken for a
