@@ -52,6 +52,16 @@ void Solver::SetPlainSystem() {
     if (matrix_.Rows() != variableCount_) SetMatrixOrder(variableCount_);
 }
 
+// The continuation's system (the Jacobian and the arc-length row), which
+// the climb's points share: a store already of its order keeps its pattern
+// and its pivots from one run of points to the next, and the tangent at a
+// point found takes the Jacobian its corrector ended with.
+void Solver::SetContinuationSystem() {
+    matrixOrder_ = variableCount_ + 1;
+    extendedRows_ = false;
+    if (matrix_.Rows() != matrixOrder_) SetMatrixOrder(matrixOrder_);
+}
+
 // The extended system, ordered after the plain Jacobian's factor: the row
 // of J'w that belongs to an unknown couples the unknowns that the unknown's
 // own rows couple, so the pair is eliminated together, in the plain

@@ -258,6 +258,7 @@ public:
     // the extended rows are on. The store is emptied.
     void SetSystemOrder(int order, bool extendedRows);
     void SetPlainSystem();
+    void SetContinuationSystem();
     void SetExtendedSystem();
     int FactorPlainJacobian(int& status);
     // Quiet: a run that cannot converge answers negative instead of failing.
@@ -422,6 +423,7 @@ private:
         int count = 0;                 // iterations of the latest corrector
         int stationaryPoints = 0;      // points in a row at which lambda stayed put
         bool limitSwitched = false;    // a limit switched at the latest point
+        bool solvedJacobian = false;   // the store holds the Jacobian of the latest point found
     };
     struct CurvePoint {
         NetworkSnapshot state;
