@@ -402,6 +402,10 @@ private:
     double lambdaBase_ = 0.0;
     double lambdaIncrement_ = 0.0;
     SparseMatrix pocJacobian_;
+    // The extended system while the retries' inverse iteration takes the
+    // plain Jacobian (and the plain one while the extended solve runs).
+    SparseMatrix parkedSystem_;
+    bool ResumeExtendedSystem();
     // The pivot order of the plain Jacobian's factor, which the method's
     // other systems are ordered after.
     std::vector<int> plainOrder_;

@@ -142,6 +142,11 @@ public:
     // empty without one.
     std::vector<int> PivotOrder() const;
     const SparseFactor::Counts& FactorCounts() const { return factor_.Done(); }
+    // The system held (pattern, values, order and factor) trades places
+    // with `parked`'s; the orders searched and the counts stay with this
+    // store. A solver that goes back and forth between two systems keeps
+    // each one's pattern and pivots so.
+    void TradeSystem(SparseMatrix& parked);
     // Solves in place: the right-hand side (items 1..rows) in, the
     // solution out. Answers the sign of the determinant, or 0 when the
     // matrix holds no factor of its present values, leaving the vector

@@ -315,6 +315,46 @@ TEST(SparseLu, AnOrderIsSearchedOncePerPatternOrTakenAsGiven) {
     EXPECT_EQ(matrix.FactorCounts().givenOrders, 3);
 }
 
+// A system traded into a parked store keeps its pattern, values and
+// factor there, and comes back solving as it did without a new
+// factorisation; the orders searched and the counts stay with the store
+// that did the work, whichever system it held.
+TEST(SparseLu, ATradedSystemKeepsItsFactorAndTheStoreItsSearches) {
+    constexpr int n = 40;
+    const Triplets first = RandomSystem(n, 11), second = RandomSystem(n, 12);
+    SparseMatrix matrix(n, n);
+    auto solve = [&](const Triplets& triplets) {
+        matrix.Clear();
+        for (const auto& t : triplets) matrix.AddElement(t.row, t.column, t.value);
+        EXPECT_TRUE(matrix.OrderAndFactor(0.1));
+        std::vector<double> x = RightHandSide(n);
+        matrix.Solve(x);
+        return x;
+    };
+    const std::vector<double> firstSolution = solve(first);
+    SparseMatrix parked;
+    matrix.TradeSystem(parked);
+    EXPECT_EQ(matrix.Rows(), 0);
+    matrix.Resize(n, n);
+    const std::vector<double> secondSolution = solve(second);
+
+    matrix.TradeSystem(parked);
+    EXPECT_TRUE(matrix.Ordered());
+    std::vector<double> x = RightHandSide(n);
+    EXPECT_NE(matrix.Solve(x), 0);
+    EXPECT_EQ(x, firstSolution);
+    EXPECT_EQ(parked.Rows(), n);
+    EXPECT_EQ(parked.FactorCounts().factorisations, 0);
+    EXPECT_EQ(matrix.FactorCounts().orderings, 2);
+    EXPECT_EQ(matrix.FactorCounts().factorisations, 2);
+
+    // The second pattern's order was searched while the store held it.
+    matrix.Resize(n, n);
+    EXPECT_EQ(solve(second), secondSolution);
+    EXPECT_EQ(matrix.FactorCounts().orderings, 2);
+    EXPECT_EQ(matrix.FactorCounts().givenOrders, 1);
+}
+
 // An assembly that makes its calls in another order than the last one, or
 // splits a value over two calls, still puts every value on its own entry:
 // the remembered places, carried through the sorting of the entries, serve
