@@ -138,6 +138,8 @@ public:
     // the columns 1..Rows() in turn (empty: search). Where a system's
     // pattern follows another's, the order found for one serves the other.
     void OrderAs(std::vector<int> columns);
+    // True while OrderAndFactor takes a given order.
+    bool OrderGiven() const { return givenOrder_.size() == static_cast<std::size_t>(rows_); }
     // The pivot order of the present factor (columns 1..Rows() in turn);
     // empty without one.
     std::vector<int> PivotOrder() const;
