@@ -278,6 +278,17 @@ TEST(SparseLu, AKeptPivotOfZeroIsChosenAgainAndTheFactorStaysUsable) {
     }
 }
 
+// The store's own ordering and factor of the triplets (the store cleared
+// first), and its solution of the usual right-hand side.
+std::vector<double> OrderAndSolve(SparseMatrix& matrix, const Triplets& triplets) {
+    matrix.Clear();
+    for (const auto& t : triplets) matrix.AddElement(t.row, t.column, t.value);
+    EXPECT_TRUE(matrix.OrderAndFactor(0.1));
+    std::vector<double> x = RightHandSide(matrix.Rows());
+    matrix.Solve(x);
+    return x;
+}
+
 // The order found for a pattern serves that pattern again after the store
 // held another one and was emptied: the search is not repeated and the
 // solution is the search's to the last bit. A given order is taken as
@@ -286,14 +297,7 @@ TEST(SparseLu, AnOrderIsSearchedOncePerPatternOrTakenAsGiven) {
     constexpr int n = 40;
     const Triplets first = RandomSystem(n, 11), second = RandomSystem(n, 12);
     SparseMatrix matrix(n, n);
-    auto solve = [&](const Triplets& triplets) {
-        matrix.Clear();
-        for (const auto& t : triplets) matrix.AddElement(t.row, t.column, t.value);
-        EXPECT_TRUE(matrix.OrderAndFactor(0.1));
-        std::vector<double> x = RightHandSide(n);
-        matrix.Solve(x);
-        return x;
-    };
+    auto solve = [&](const Triplets& triplets) { return OrderAndSolve(matrix, triplets); };
     const std::vector<double> searched = solve(first);
     const std::vector<int> order = matrix.PivotOrder();
     ASSERT_EQ(order.size(), static_cast<size_t>(n));
@@ -321,22 +325,14 @@ TEST(SparseLu, AnOrderIsSearchedOncePerPatternOrTakenAsGiven) {
 // that did the work, whichever system it held.
 TEST(SparseLu, ATradedSystemKeepsItsFactorAndTheStoreItsSearches) {
     constexpr int n = 40;
-    const Triplets first = RandomSystem(n, 11), second = RandomSystem(n, 12);
+    const Triplets second = RandomSystem(n, 12);
     SparseMatrix matrix(n, n);
-    auto solve = [&](const Triplets& triplets) {
-        matrix.Clear();
-        for (const auto& t : triplets) matrix.AddElement(t.row, t.column, t.value);
-        EXPECT_TRUE(matrix.OrderAndFactor(0.1));
-        std::vector<double> x = RightHandSide(n);
-        matrix.Solve(x);
-        return x;
-    };
-    const std::vector<double> firstSolution = solve(first);
+    const std::vector<double> firstSolution = OrderAndSolve(matrix, RandomSystem(n, 11));
     SparseMatrix parked;
     matrix.TradeSystem(parked);
     EXPECT_EQ(matrix.Rows(), 0);
     matrix.Resize(n, n);
-    const std::vector<double> secondSolution = solve(second);
+    const std::vector<double> secondSolution = OrderAndSolve(matrix, second);
 
     matrix.TradeSystem(parked);
     EXPECT_TRUE(matrix.Ordered());
@@ -350,7 +346,7 @@ TEST(SparseLu, ATradedSystemKeepsItsFactorAndTheStoreItsSearches) {
 
     // The second pattern's order was searched while the store held it.
     matrix.Resize(n, n);
-    EXPECT_EQ(solve(second), secondSolution);
+    EXPECT_EQ(OrderAndSolve(matrix, second), secondSolution);
     EXPECT_EQ(matrix.FactorCounts().orderings, 2);
     EXPECT_EQ(matrix.FactorCounts().givenOrders, 1);
 }
