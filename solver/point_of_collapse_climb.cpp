@@ -96,9 +96,15 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         // The direct method starts again where the curve turns: each start,
         // a full extended solve with its retries, costs many points of the
         // climb. A start that the climb has not brought up the curve would
-        // only find again what the last one found.
+        // only find again what the last one found. Nor does it start where
+        // the curve turns at the point at which a control switched: the
+        // switch turns it there, and the singular point the extended solve
+        // would look for nearby belongs to neither side of it (the curve of
+        // the switched controls falls from that point, the one of the
+        // controls before goes on only beyond their limit). The climb goes
+        // past the limit, or ends there with the limit-induced maximum.
         if (climbed == Climb::Climbed) continue;
-        if (lambda_ > startedAt) {
+        if (lambda_ > startedAt && !climb.limitSwitched) {
             startedAt = lambda_;
             SaveCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
