@@ -223,9 +223,14 @@ bool Solver::FactorJacobian(int iteration, int first, bool force, Refresh refres
     }
     if ((iteration == 1 && !resumed) || reorder || force) {
         // Cleared at every new ordering, so that no value of an earlier
-        // Jacobian is left in the store.
-        ClearMatrix();
-        if (!AssembleJacobian(loads)) return false;
+        // Jacobian is left in the store. The extended system, whose order
+        // is given, orders the values it has just assembled as they stand:
+        // the entries its pattern no longer reaches hold 0 and change no
+        // value of the factor.
+        if (!(reorder && extendedRows_ && Matrix().OrderGiven())) {
+            ClearMatrix();
+            if (!AssembleJacobian(loads)) return false;
+        }
         SortLists();
         if (OrderAndFactor() != 0) {
             std::fprintf(diagnostics_, "The Jacobian is singular\n");

@@ -54,6 +54,16 @@ void Solver::SetPlainSystem() {
     if (matrix_.Rows() != variableCount_) SetMatrixOrder(variableCount_);
 }
 
+// The continuation's system (the Jacobian and the arc-length row), which
+// the climb's points share: a store already of its order keeps its pattern
+// and its pivots from one run of points to the next, and the tangent at a
+// point found takes the Jacobian its corrector ended with.
+void Solver::SetContinuationSystem() {
+    matrixOrder_ = variableCount_ + 1;
+    extendedRows_ = false;
+    if (matrix_.Rows() != matrixOrder_) SetMatrixOrder(matrixOrder_);
+}
+
 // The extended system, ordered after the plain Jacobian's factor: the row
 // of J'w that belongs to an unknown couples the unknowns that the unknown's
 // own rows couple, so the pair is eliminated together, in the plain
@@ -76,6 +86,24 @@ void Solver::SetExtendedSystem() {
     }
     order.push_back(2 * n + 1);
     matrix_.OrderAs(std::move(order));
+}
+
+// Back to the extended system parked for the inverse iteration where it
+// was ordered after the plain order the plain store still has: its pivots
+// serve the next solve while its pattern stays (a control switched that
+// brings new entries orders it again, after the same order). Else the
+// extended system is built anew. True when the parked one serves.
+bool Solver::ResumeExtendedSystem() {
+    const int n = variableCount_;
+    if (parkedSystem_.Rows() == 2 * n + 1 && matrix_.Rows() == n && matrix_.PivotOrder() == plainOrder_) {
+        matrix_.TradeSystem(parkedSystem_);
+        matrixOrder_ = 2 * n + 1;
+        extendedRows_ = true;
+        return true;
+    }
+    parkedSystem_ = SparseMatrix();
+    SetExtendedSystem();
+    return false;
 }
 
 // The plain Jacobian of the present state, factorised: with the kept order
@@ -352,6 +380,11 @@ int Solver::PocTangent(std::vector<double>& t) {
 // retries with a negative result; the limits then say whether controls
 // were still switching.
 int Solver::RetryExtendedSolve(int result) {
+    // The parked system is this solve's own.
+    struct ParkedSystemReleased {
+        SparseMatrix& parked;
+        ~ParkedSystemReleased() { parked = SparseMatrix(); }
+    } released{parkedSystem_};
     int retries = 0;
     int attempts = 0;
     bool alternate = true;
@@ -384,11 +417,14 @@ int Solver::RetryExtendedSolve(int result) {
         } else {
             alternate = true;
         }
+        // The inverse iteration takes the plain Jacobian in a store of its
+        // own: the extended system waits with its pattern and pivots.
+        matrix_.TradeSystem(parkedSystem_);
         double eigenvalue = 0.0;
         if (InversePowerIteration(passes, count, 0.001, 0, &eigenvalue) < 0) return -count;
         if (!switched) ++retries;
-        SetExtendedSystem();
-        result = SolvePowerFlow(count, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
+        const Reorder reorder = ResumeExtendedSystem() ? Reorder::No : Reorder::Yes;
+        result = SolvePowerFlow(count, reorder, Refresh::EveryIteration, Loads::Models);
         if (result < 0 && retries >= kRetriesWithoutSwitch) return result;
     }
     return result;

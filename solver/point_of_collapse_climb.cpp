@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "number_text.h"
 #include "solver.h"
@@ -84,6 +85,9 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
     double startedAt = lambda_;
     for (int points = 0; points < kMostClimbPoints; points += kPointsPerClimb) {
         const Climb climbed = ClimbCurve(kPointsPerClimb, climb);
+        // Only the next run of points goes on from the Jacobian the last
+        // point was solved with: whatever else follows uses the store.
+        if (climbed != Climb::Climbed) climb.solvedJacobian = false;
         noteHighest();
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
             if (climbsPastLimit()) continue;
@@ -92,9 +96,15 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         // The direct method starts again where the curve turns: each start,
         // a full extended solve with its retries, costs many points of the
         // climb. A start that the climb has not brought up the curve would
-        // only find again what the last one found.
+        // only find again what the last one found. Nor does it start where
+        // the curve turns at the point at which a control switched: the
+        // switch turns it there, and the singular point the extended solve
+        // would look for nearby belongs to neither side of it (the curve of
+        // the switched controls falls from that point, the one of the
+        // controls before goes on only beyond their limit). The climb goes
+        // past the limit, or ends there with the limit-induced maximum.
         if (climbed == Climb::Climbed) continue;
-        if (lambda_ > startedAt) {
+        if (lambda_ > startedAt && !climb.limitSwitched) {
             startedAt = lambda_;
             SaveCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
@@ -145,13 +155,14 @@ Solver::Climb Solver::ClimbCurve(int points, ClimbState& climb) {
     } mode{*this, switches_.generationIncrease};
     switches_.generationIncrease = false;
     SetContinuation(Continuation::On);
-    SetSystemOrder(n + 1, false);
+    SetContinuationSystem();
     SetQuietRun(Quiet::Yes, LimitChecks::Done);
     StartSteps();
 
     for (int point = 0; point < points; ++point) {
         curve_.parameterStep = 0.0;
-        if (TangentVector(curve_.tangent, Reorder::No) < 0) return Climb::Stuck;
+        if (TangentVector(curve_.tangent, Reorder::No, std::exchange(climb.solvedJacobian, false)) < 0)
+            return Climb::Stuck;
         if (curve_.referenceSign == 0) curve_.referenceSign = FactorSign();
         if (FactorSign() * curve_.referenceSign < 0) return Climb::Turned;
         double largest = 0.0;
@@ -179,6 +190,7 @@ Solver::Climb Solver::ClimbCurve(int points, ClimbState& climb) {
             RestoreBasePoint();
             return Climb::Stuck;
         }
+        climb.solvedJacobian = std::exchange(solvedJacobian_.held, false);
         // With no voltage held the curve has ended at the limit the last
         // control met.
         if (!SomeVoltageHeld()) {

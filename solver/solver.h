@@ -261,6 +261,7 @@ public:
     // the extended rows are on. The store is emptied.
     void SetSystemOrder(int order, bool extendedRows);
     void SetPlainSystem();
+    void SetContinuationSystem();
     void SetExtendedSystem();
     int FactorPlainJacobian(int& status);
     // Quiet: a run that cannot converge answers negative instead of failing.
@@ -405,6 +406,10 @@ private:
     double lambdaBase_ = 0.0;
     double lambdaIncrement_ = 0.0;
     SparseMatrix pocJacobian_;
+    // The extended system while the retries' inverse iteration takes the
+    // plain Jacobian (and the plain one while the extended solve runs).
+    SparseMatrix parkedSystem_;
+    bool ResumeExtendedSystem();
     // The pivot order of the plain Jacobian's factor, which the method's
     // other systems are ordered after.
     std::vector<int> plainOrder_;
@@ -426,6 +431,7 @@ private:
         int count = 0;                 // iterations of the latest corrector
         int stationaryPoints = 0;      // points in a row at which lambda stayed put
         bool limitSwitched = false;    // a limit switched at the latest point
+        bool solvedJacobian = false;   // the store holds the Jacobian of the latest point found
     };
     struct CurvePoint {
         NetworkSnapshot state;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 // The LU factorisation of a square matrix in compressed columns (0-based),
@@ -58,6 +59,8 @@ public:
     // without one.
     std::span<const int> Order() const;
     const Counts& Done() const { return counts_; }
+    // The counts trade places with `other`'s.
+    void TradeCounts(SparseFactor& other) { std::swap(counts_, other.counts_); }
 
     // Solves A x = b, or A' x = b, in place (0-based).
     void Solve(std::span<double> vector);

@@ -48,6 +48,12 @@ void SparseMatrix::Clear() {
     givenOrder_ = std::move(given);
 }
 
+void SparseMatrix::TradeSystem(SparseMatrix& parked) {
+    std::swap(*this, parked);
+    std::swap(searchedOrders_, parked.searchedOrders_);
+    factor_.TradeCounts(parked.factor_);
+}
+
 void SparseMatrix::OrderAs(std::vector<int> columns) {
     for (int& column : columns) --column;
     givenOrder_ = std::move(columns);

@@ -138,10 +138,17 @@ public:
     // the columns 1..Rows() in turn (empty: search). Where a system's
     // pattern follows another's, the order found for one serves the other.
     void OrderAs(std::vector<int> columns);
+    // True while OrderAndFactor takes a given order.
+    bool OrderGiven() const { return givenOrder_.size() == static_cast<std::size_t>(rows_); }
     // The pivot order of the present factor (columns 1..Rows() in turn);
     // empty without one.
     std::vector<int> PivotOrder() const;
     const SparseFactor::Counts& FactorCounts() const { return factor_.Done(); }
+    // The system held (pattern, values, order and factor) trades places
+    // with `parked`'s; the orders searched and the counts stay with this
+    // store. A solver that goes back and forth between two systems keeps
+    // each one's pattern and pivots so.
+    void TradeSystem(SparseMatrix& parked);
     // Solves in place: the right-hand side (items 1..rows) in, the
     // solution out. Answers the sign of the determinant, or 0 when the
     // matrix holds no factor of its present values, leaving the vector

@@ -278,6 +278,17 @@ TEST(SparseLu, AKeptPivotOfZeroIsChosenAgainAndTheFactorStaysUsable) {
     }
 }
 
+// The store's own ordering and factor of the triplets (the store cleared
+// first), and its solution of the usual right-hand side.
+std::vector<double> OrderAndSolve(SparseMatrix& matrix, const Triplets& triplets) {
+    matrix.Clear();
+    for (const auto& t : triplets) matrix.AddElement(t.row, t.column, t.value);
+    EXPECT_TRUE(matrix.OrderAndFactor(0.1));
+    std::vector<double> x = RightHandSide(matrix.Rows());
+    matrix.Solve(x);
+    return x;
+}
+
 // The order found for a pattern serves that pattern again after the store
 // held another one and was emptied: the search is not repeated and the
 // solution is the search's to the last bit. A given order is taken as
@@ -286,14 +297,7 @@ TEST(SparseLu, AnOrderIsSearchedOncePerPatternOrTakenAsGiven) {
     constexpr int n = 40;
     const Triplets first = RandomSystem(n, 11), second = RandomSystem(n, 12);
     SparseMatrix matrix(n, n);
-    auto solve = [&](const Triplets& triplets) {
-        matrix.Clear();
-        for (const auto& t : triplets) matrix.AddElement(t.row, t.column, t.value);
-        EXPECT_TRUE(matrix.OrderAndFactor(0.1));
-        std::vector<double> x = RightHandSide(n);
-        matrix.Solve(x);
-        return x;
-    };
+    auto solve = [&](const Triplets& triplets) { return OrderAndSolve(matrix, triplets); };
     const std::vector<double> searched = solve(first);
     const std::vector<int> order = matrix.PivotOrder();
     ASSERT_EQ(order.size(), static_cast<size_t>(n));
@@ -313,6 +317,38 @@ TEST(SparseLu, AnOrderIsSearchedOncePerPatternOrTakenAsGiven) {
     EXPECT_EQ(matrix.PivotOrder(), order);
     EXPECT_EQ(matrix.FactorCounts().orderings, 2);
     EXPECT_EQ(matrix.FactorCounts().givenOrders, 3);
+}
+
+// A system traded into a parked store keeps its pattern, values and
+// factor there, and comes back solving as it did without a new
+// factorisation; the orders searched and the counts stay with the store
+// that did the work, whichever system it held.
+TEST(SparseLu, ATradedSystemKeepsItsFactorAndTheStoreItsSearches) {
+    constexpr int n = 40;
+    const Triplets second = RandomSystem(n, 12);
+    SparseMatrix matrix(n, n);
+    const std::vector<double> firstSolution = OrderAndSolve(matrix, RandomSystem(n, 11));
+    SparseMatrix parked;
+    matrix.TradeSystem(parked);
+    EXPECT_EQ(matrix.Rows(), 0);
+    matrix.Resize(n, n);
+    const std::vector<double> secondSolution = OrderAndSolve(matrix, second);
+
+    matrix.TradeSystem(parked);
+    EXPECT_TRUE(matrix.Ordered());
+    std::vector<double> x = RightHandSide(n);
+    EXPECT_NE(matrix.Solve(x), 0);
+    EXPECT_EQ(x, firstSolution);
+    EXPECT_EQ(parked.Rows(), n);
+    EXPECT_EQ(parked.FactorCounts().factorisations, 0);
+    EXPECT_EQ(matrix.FactorCounts().orderings, 2);
+    EXPECT_EQ(matrix.FactorCounts().factorisations, 2);
+
+    // The second pattern's order was searched while the store held it.
+    matrix.Resize(n, n);
+    EXPECT_EQ(OrderAndSolve(matrix, second), secondSolution);
+    EXPECT_EQ(matrix.FactorCounts().orderings, 2);
+    EXPECT_EQ(matrix.FactorCounts().givenOrders, 1);
 }
 
 // An assembly that makes its calls in another order than the last one, or
