@@ -573,6 +573,10 @@ std::string LoadGrowthDirections(const std::string& caseName) {
     return directions;
 }
 
+// Steps short and long, from a twentieth of the default to three times it:
+// the curve's answer must be the same for each.
+const char* const kStepLengths[] = {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", "-k1.5", "-k2", "-k3"};
+
 // The largest load of the table against the largest load at which a plain
 // power flow converges, whatever the step, limits on, every load growing
 // with its base value. The limits were found by bisecting the driver's
@@ -594,7 +598,7 @@ TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
         ScratchFolder folder("continuation_any_step");
         WriteFileText(folder / "dir.k", LoadGrowthDirections(c.name));
         for (const char* tableOption : {"-c", "-H"}) {
-            for (const char* step : {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", "-k1.5", "-k2", "-k3"}) {
+            for (const char* step : kStepLengths) {
                 SCOPED_TRACE(std::string(c.name) + " " + tableOption + " " + step);
                 const std::string table = (folder / "pv.txt").string();
                 RunArguments arguments({"-I", TestDataPath(std::string(c.name) + ".cdf"), tableOption + table,
@@ -710,7 +714,7 @@ TEST(Continuation, OptionGEndsAtThePlainFlowsLimit) {
         ScratchFolder folder("continuation_option_g");
         WriteFileText(folder / "dir.k", LoadGrowthDirections(c.name));
         for (const char* tableOption : {"-c", "-H"}) {
-            for (const char* step : {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", "-k1.5", "-k2", "-k3"}) {
+            for (const char* step : kStepLengths) {
                 SCOPED_TRACE(std::string(c.name) + " " + tableOption + " " + step);
                 const std::string table = (folder / "pv.txt").string();
                 RunArguments arguments({"-I", TestDataPath(std::string(c.name) + ".cdf"), tableOption + table,
@@ -767,6 +771,17 @@ TEST(Continuation, AFailedRunKeepsOnlyThePointsWhereAVoltageIsHeld) {
     const std::size_t slack = rows.names.size() - 2;  // the columns run from the last bus to the first
     for (const auto& row : rows.rows) EXPECT_EQ(row[slack], 1.0);
     EXPECT_NEAR(rows.rows.back().back(), 0.1 * keptUpTo, 1e-6);
+
+    // The same solver traces a curve that ends well next: every row it
+    // finds is in its table and counted, none of the failed run's.
+    WriteFileText(run.Path("active.k"), "2 B2 0 1 0 0\n");
+    RunArguments next({"-I", run.Path("case.cdf"), run.Path("out.txt"), "-K" + run.Path("active.k"),
+                       "-c" + run.Path("pv.txt"), "-q", "-l" + run.Path("messages.txt")});
+    ASSERT_EQ(run->Main(next.Count(), next.Items(), 0), 1) << FileText(run.Path("messages.txt"));
+    EXPECT_EQ(FileText(run.Path("messages.txt")), "");
+    const ContinuationTable traced = ReadTable(run.Text());
+    EXPECT_EQ(static_cast<int>(traced.rows.size()), run->GetPointCount());
+    EXPECT_GT(traced.rows.size(), 5u);
 }
 
 // Two points are one within the smaller of the step tolerance and 1e-6:
