@@ -228,11 +228,13 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     const bool reorder = LimitOnTheWay(trace, overshoot);
     if (trace.turnAtLimit) {
         // The curve turns at the point where the controls switched: no
-        // point here, the tracing goes on from it the other way.
+        // point here, the tracing goes on from it the other way (the way a
+        // voltage that is the parameter goes, too).
         trace.turnAtLimit = false;
         ++trace.turnsAtLimits;
         RestoreBasePoint();
         curve_.stepLength = -curve_.stepLength;
+        if (parameterBus_) curve_.voltageDirection = -curve_.voltageDirection;
         return true;
     }
     const bool corrected = Correct(ReorderIf(reorder), trace.lastResult);
@@ -300,9 +302,12 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         RestoreBasePoint();
         return EndAtFailure(trace, reason);
     }
-    if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) ParkHeldTapAtTheTurn(trace);
+    // A turn at which a held tap went to its limit is no nose: the curve
+    // goes on up from the point solved with the tap parked.
+    const bool parked =
+        !trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere && ParkHeldTapAtTheTurn(trace);
     trace.largestLambda = std::max(trace.largestLambda, lambda_);
-    WatchForNose(trace, lambdaBefore);
+    WatchForNose(trace, parked ? lambda_ : lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
     WriteTracedRow(trace);
     if (stop) return false;
@@ -459,7 +464,8 @@ void Solver::LimitVoltageStep() {
 // Whether the step just corrected is taken again, shorter, from the last
 // point found. Two steps are: one that went over the nose while the curve
 // rose (lambda fell, or the factor sign at the point found changed against
-// the reference one) and predicted a rise of lambda above the tolerance;
+// the reference one; with a voltage as the parameter, lambda's slope along
+// it changed its sign) and predicted a rise of lambda above the tolerance;
 // and the first step down after the curve turned, while it lowers lambda
 // by more than a small share. A step that switched controls, or whose
 // corrector switched them, is kept: its point is where they switched. The
@@ -479,13 +485,18 @@ bool Solver::StepToRetrace(ContinuationTrace& trace, double lambdaBefore) {
     const double predictedRise =
         std::fabs(parameterBus_ ? curve_.tangent[parameterBus_->firstVariable + 1] : curve_.parameterStep);
     bool over = lambda_ < lambdaBefore;
-    if (!over && !parameterBus_ && curve_.referenceSign != 0) {
+    if (!over && (parameterBus_ || curve_.referenceSign != 0)) {
+        // A step along a voltage can pass the nose and still end above the
+        // load it started from.
+        const double slopeBefore =
+            parameterBus_ ? curve_.tangent[parameterBus_->firstVariable + 1] * curve_.parameterStep : 0.0;
         curve_.parameterStep = 0.0;
         if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
             return false;
         trace.reorder = false;
         trace.tangentHeld = true;
-        over = FactorSign() * curve_.referenceSign < 0;
+        over = parameterBus_ ? curve_.tangent[parameterBus_->firstVariable + 1] * slopeBefore < 0.0
+                             : FactorSign() * curve_.referenceSign < 0;
     }
     if (!over) return false;
     const double tolerance = std::max(kNoseAbsoluteTolerance, kNoseRelativeTolerance * std::fabs(lambdaBefore));

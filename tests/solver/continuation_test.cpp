@@ -587,7 +587,11 @@ const char* const kStepLengths[] = {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", 
 // located and switched where it lies, and the curve goes on from there to
 // its nose (on the 14-bus case the longer steps once stopped at the second
 // limit; on the 30-bus case they ended 0.2 % short, on the 118-bus case
-// -k3 went round in circles at 0.26).
+// -k3 went round in circles at 0.26). Every curve comes back down to its
+// base load: on the 118-bus case generators taking their voltage control
+// back turn the lower branch up and down again, and option H, with a
+// voltage as the parameter at that turn, once went on the same way there
+// and stalled at 0.3037 at most steps.
 TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
     struct Case {
         const char* name;
@@ -609,6 +613,7 @@ TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
                 const std::vector<double> load = TableLoads(table);
                 const double limit = load.front() * (1.0 + c.lastLambda);
                 EXPECT_NEAR(*std::max_element(load.begin(), load.end()), limit, 1e-3 * limit);
+                EXPECT_NEAR(load.back(), load.front(), 1e-3 * load.front());
             }
         }
     }
@@ -637,6 +642,32 @@ TEST(Continuation, GeneratorsThatMeetTheirLimitsCloseTogetherAreTracedPast) {
         ASSERT_EQ(run.Run({step}), 1);
         const std::vector<double> load = TableLoads(run.Path("pv.txt"));
         EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 0.5 * 2.0901267, 1e-3);
+    }
+}
+
+// Slack 1 feeds generator 2 (0.95 p.u., +-30 Mvar) over X = 0.2 p.u., and
+// bus 3 (50 MW, 20 Mvar and a conductance of 1 p.u.) hangs on it over
+// X = 0.05 p.u.; bus 3's load grows by 0.5 p.u. and 0.2 p.u. of reactive
+// power per unit of lambda. Option H hands lambda to bus 3's voltage before
+// the nose, and a step along that voltage can pass the nose and still end at
+// a larger load than it started from: such steps were kept, and the curve
+// turned up to 0.3 % short of the nose, by the step. Plain power flows
+// converge up to lambda 1.6566023 (bisected as above).
+TEST(Continuation, AStepAlongAVoltageOverTheNoseIsRetraced) {
+    ContinuationFileRun run("continuation_voltage_over_nose", false);
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"),
+               BusCard(2, 2).At(85, "0.9500").At(91, "   30.00").At(99, "  -30.00"),
+               BusCard(3, 0).At(41, "   50.000").At(50, "   20.000").At(107, "  1.0000")};
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.200000"), BranchCard(2, 3, 0).At(30, "  0.050000")};
+    WriteFileText(run.Path("case.cdf"), c.Text());
+    WriteFileText(run.Path("dir.k"), "3 0 0 0.5 0.2 0\n");
+    const double limit = 0.5 * (1.0 + 1.6566023);
+    for (const char* step : kStepLengths) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(run.Run({"-H" + run.Path("pv.txt"), step}, false), 1);
+        const std::vector<double> load = TableLoads(run.Path("pv.txt"));
+        EXPECT_NEAR(*std::max_element(load.begin(), load.end()), limit, 1e-4 * limit);
     }
 }
 

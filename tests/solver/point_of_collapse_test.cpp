@@ -520,10 +520,13 @@ TEST(TapAtItsLimit, PastTheLoadItsRatioCanHoldTheTapRunsToItsLimit) {
         expectTapAtRaisingLimit();
         EXPECT_EQ(run.Run(casePath, {FormatInCLocale("-L%.7g", 1.001 * c.nose), messages}), 0);
 
-        // At the longer step option H has handed lambda to a voltage where
-        // the curve turns.
+        // Option H hands lambda to a voltage before the curve turns where
+        // the ratio stops holding its bus; that turn, at which the tap goes
+        // to its limit, is no nose, and the steps over the nose further up
+        // are retraced as anywhere else (at -k0.2 the curve once ended
+        // 0.6 % short).
         for (const std::string option : {"-H", "-c"})
-            for (const std::string step : {"-k1", "-k3"}) {
+            for (const std::string step : {"-k0.2", "-k0.5", "-k1", "-k3"}) {
                 SCOPED_TRACE(option + " " + step);
                 ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), step, messages}), 1);
                 EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")) / 50.0 - 1.0, c.nose, 1e-3 * c.nose);
