@@ -577,6 +577,20 @@ std::string LoadGrowthDirections(const std::string& caseName) {
 // the curve's answer must be the same for each.
 const char* const kStepLengths[] = {"-k0.05", "-k0.1", "-k0.3", "-k0.5", "-k1", "-k1.5", "-k2", "-k3"};
 
+// The driver traces a public case's curve with the K file `dir.k` of
+// `folder` into its `pv.txt` (table option -c or -H), with the totals'
+// load column: Main's answer.
+int TraceCaseCurve(const ScratchFolder& folder, const std::string& caseName, const std::string& tableOption,
+                   std::vector<std::string> options) {
+    std::vector<std::string> items = {"-I", TestDataPath(caseName + ".cdf"), tableOption + (folder / "pv.txt").string(),
+                                      "-K" + (folder / "dir.k").string()};
+    items.insert(items.end(), options.begin(), options.end());
+    RunArguments arguments(items);
+    SolverHandle solver;
+    solver->SetTotalsColumns(false, false, true, false);
+    return solver->Main(arguments.Count(), arguments.Items(), 0);
+}
+
 // The largest load of the table against the largest load at which a plain
 // power flow converges, whatever the step, limits on, every load growing
 // with its base value. The limits were found by bisecting the driver's
@@ -604,13 +618,8 @@ TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
         for (const char* tableOption : {"-c", "-H"}) {
             for (const char* step : kStepLengths) {
                 SCOPED_TRACE(std::string(c.name) + " " + tableOption + " " + step);
-                const std::string table = (folder / "pv.txt").string();
-                RunArguments arguments({"-I", TestDataPath(std::string(c.name) + ".cdf"), tableOption + table,
-                                        "-K" + (folder / "dir.k").string(), step});
-                SolverHandle solver;
-                solver->SetTotalsColumns(false, false, true, false);
-                ASSERT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 1);
-                const std::vector<double> load = TableLoads(table);
+                ASSERT_EQ(TraceCaseCurve(folder, c.name, tableOption, {step}), 1);
+                const std::vector<double> load = TableLoads((folder / "pv.txt").string());
                 const double limit = load.front() * (1.0 + c.lastLambda);
                 EXPECT_NEAR(*std::max_element(load.begin(), load.end()), limit, 1e-3 * limit);
                 EXPECT_NEAR(load.back(), load.front(), 1e-3 * load.front());
@@ -747,15 +756,10 @@ TEST(Continuation, OptionGEndsAtThePlainFlowsLimit) {
         for (const char* tableOption : {"-c", "-H"}) {
             for (const char* step : kStepLengths) {
                 SCOPED_TRACE(std::string(c.name) + " " + tableOption + " " + step);
-                const std::string table = (folder / "pv.txt").string();
-                RunArguments arguments({"-I", TestDataPath(std::string(c.name) + ".cdf"), tableOption + table,
-                                        "-K" + (folder / "dir.k").string(), step, "-G",
-                                        "-l" + (folder / "messages.txt").string()});
-                SolverHandle solver;
-                solver->SetTotalsColumns(false, false, true, false);
-                ASSERT_EQ(solver->Main(arguments.Count(), arguments.Items(), 0), 1)
+                const std::string messages = "-l" + (folder / "messages.txt").string();
+                ASSERT_EQ(TraceCaseCurve(folder, c.name, tableOption, {step, "-G", messages}), 1)
                     << FileText(folder / "messages.txt");
-                const ContinuationTable rows = ReadTable(FileText(table));
+                const ContinuationTable rows = ReadTable(FileText(folder / "pv.txt"));
                 const std::vector<double> load = rows.Column(rows.names.size() - 1);
                 const double limit = load.front() * (1.0 + c.lastLambda);
                 const double largest = *std::max_element(load.begin(), load.end());
