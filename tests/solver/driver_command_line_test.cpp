@@ -1,11 +1,16 @@
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -258,6 +263,46 @@ TEST_F(DriverCommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// Two new outputs in one folder reached by two paths (a bind mount) are one
+// file, as two existing ones are: the second would replace the first.
+TEST_F(DriverCommandLine, NewOutputsInOneFolderReachedTwoWaysAreOneFile) {
+    std::filesystem::create_directory(folder_ / "a");
+    std::filesystem::create_directory(folder_ / "b");
+    if (::mount((folder_ / "a").c_str(), (folder_ / "b").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a bind mount needs root in a mount namespace of its own: " << std::strerror(errno);
+    const DriverRun run = Run("-I " + CaseFile() + " a/out.txt -Wb/out.txt");
+    const DriverRun twoNames = Run("-I " + CaseFile() + " a/one.txt -Wb/two.txt");
+    ::umount2((folder_ / "b").c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("option W b/out.txt is the same file as the listing a/out.txt: nothing is written"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "a" / "out.txt"));
+    EXPECT_EQ(twoNames.status, 0) << twoNames.err;
+}
+
+// A file that a run as root replaces stays its user's: owner, group and
+// mode are those of the file it replaces.
+TEST_F(DriverCommandLine, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kUser = 4321;
+    constexpr gid_t kGroup = 4322;
+    for (const char* arguments : {"out.txt", "/dev/null -Wout.txt"}) {
+        SCOPED_TRACE(arguments);
+        std::ofstream(folder_ / "out.txt") << "the user's\n";
+        ASSERT_EQ(::chown((folder_ / "out.txt").c_str(), kUser, kGroup), 0);
+        ASSERT_EQ(::chmod((folder_ / "out.txt").c_str(), 0664), 0);
+        const DriverRun run = Run("-I " + CaseFile() + " " + arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        struct stat replaced {};
+        ASSERT_EQ(::stat((folder_ / "out.txt").c_str(), &replaced), 0);
+        EXPECT_EQ(replaced.st_uid, kUser);
+        EXPECT_EQ(replaced.st_gid, kGroup);
+        EXPECT_EQ(replaced.st_mode & 07777, 0664u);
+        EXPECT_NE(Listing("out.txt"), "the user's\n");
+    }
+}
+
 // An output named through a link to a file not made yet makes that file,
 // through any chain of links, and the links stay.
 TEST_F(DriverCommandLine, AnOutputThroughALinkMakesTheFileTheLinkNames) {
@@ -294,18 +339,28 @@ TEST_F(DriverCommandLine, AnOutputNamedAsADescriptorIsWrittenToThatStream) {
         const char* file;
         std::string expected;
     };
+    // Longer than any output: a tail left of it shows.
+    const std::string previous = "previous line\n" + std::string(20000, 'x') + "\n";
     const Case cases[] = {
-        {run + " /dev/stdout >> log.txt", "log.txt", "previous line\n" + listing},
-        {run + " /proc/self/fd/1 >> log.txt", "log.txt", "previous line\n" + listing},
-        {run + " /dev/fd/3 3>> log.txt", "log.txt", "previous line\n" + listing},
-        {run + " /dev/null -w/dev/stdout >> log.txt", "log.txt", "previous line\n" + caseText},
+        {run + " /dev/stdout >> log.txt", "log.txt", previous + listing},
+        {run + " /proc/self/fd/1 >> log.txt", "log.txt", previous + listing},
+        {run + " /dev/fd/3 3>> log.txt", "log.txt", previous + listing},
+        {run + " /dev/null -w/dev/stdout >> log.txt", "log.txt", previous + caseText},
+        // Two outputs on one stream follow one another, as the shell's writes do.
+        {run + " /dev/stdout -w/dev/stdout >> log.txt", "log.txt", previous + listing + caseText},
         {"{ echo HEADER; " + run + " /dev/stdout; echo FOOTER; } > log.txt", "log.txt",
          "HEADER\n" + listing + "FOOTER\n"},
-        {driver + "-l/dev/stderr -Z -I " + CaseFile() + " out.txt 2>> log.txt", "log.txt", "previous line\n" + warning},
+        {driver + "-l/dev/stderr -Z -I " + CaseFile() + " out.txt 2>> log.txt", "log.txt", previous + warning},
+        // A file opened to read and write without append ends where the
+        // output ends, as after "> log.txt", wherever the output began.
+        {run + " /dev/fd/3 3<> log.txt", "log.txt", listing},
+        {run + " /dev/stdout 1<> log.txt", "log.txt", listing},
+        {"{ echo HEADER; " + run + " /dev/stdout; } 1<> log.txt", "log.txt", "HEADER\n" + listing},
+        {run + " /dev/null -w/dev/fd/3 3<> log.txt", "log.txt", caseText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        std::ofstream(folder_ / "log.txt") << "previous line\n";
+        std::ofstream(folder_ / "log.txt") << previous;
         const int status = std::system(("cd '" + (folder_ / "").string() + "' && " + c.command).c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(Listing(c.file), c.expected);
@@ -423,6 +478,17 @@ TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+    // A message file whose name the folder cannot hold is refused when it is
+    // opened, not when it would be put in place: the messages written
+    // meanwhile go to the standard error, as for any other.
+    const std::string tooLong = std::string(252, 'n') + ".txt";
+    const DriverRun longName = Run(withCase("-I -s -qfoo -l" + tooLong + " CASE"));
+    EXPECT_EQ(longName.status, 0) << longName.err;
+    EXPECT_NE(longName.err.find("Warning: cannot open the message file " + tooLong +
+                                " of option l: File name too long; messages go to the standard error"),
+              std::string::npos)
+        << longName.err;
+    EXPECT_NE(longName.err.find("Warning: option \"-qfoo\""), std::string::npos) << longName.err;
     // A value an option knows is no warning, nor an option beside the one it
     // works with.
     for (const char* known :
