@@ -550,6 +550,117 @@ TEST_F(DriverCommandLine, TitlesAndNamesNeverMoveTheFields) {
     }
 }
 
+// Windows-1250 names whose bytes also form valid UTF-8 (an uppercase letter
+// before one of Š Ś Ť Ž Ź š ś ť ž ź Ł ł Ą ą Ş ş Ż ż Ľ ľ °) read as written,
+// in every reader: the listing is the one of the same case with ASCII names.
+// The same names written in UTF-8, and an emoji, either read right or are
+// refused naming their line; never are the fields after them read moved.
+TEST_F(DriverCommandLine, NamesReadAsTheirBytesOrAreRefused) {
+    struct Name {
+        const char* windows1250;  // none: no such spelling
+        const char* ascii;        // as many letters
+        const char* utf8;
+    };
+    const Name names[] = {
+        {"R\xD3\xAF" "AN", "ROZAN", "R\xC3\x93\xC5\xBB" "AN"},
+        {"PODR\xD3\xAF", "PODROZ", "PODR\xC3\x93\xC5\xBB"},
+        {"\xDA\x9E" "ice", "Uzice", "\xC3\x9A\xC5\xBE" "ice"},
+        {"\xDA\x8ELABINA", "UZLABINA", "\xC3\x9A\xC5\xBDLABINA"},
+        {"P\xED\x9A\x9D" "ala", "Pistala", "P\xC3\xAD\xC5\xA1\xC5\xA5" "ala"},
+        {"\xD6\xB0" "C", "OoC", "\xC3\x96\xC2\xB0" "C"},
+        {"KR\x8AKO", "KRSKO", "KR\xC5\xA0KO"},
+        {"Gda\xF1sk", "Gdansk", "Gda\xC5\x84sk"},
+        {"\xA3\xD3" "D\x8F", "LODZ", "\xC5\x81\xC3\x93" "D\xC5\xB9"},
+        {nullptr, "Smile", "Smile\xF0\x9F\x98\x80"},
+    };
+    // A case file with slots for a name: the text each slot replaces, and
+    // the width the name is padded to with blanks, as a user's editor pads
+    // it, by letters.
+    struct Slot {
+        const char* text;
+        const char* before;  // stays before the name
+        int width;
+        const char* after;   // stays after it
+    };
+    struct Format {
+        const char* what;
+        std::string text;
+        const char* options;
+        std::vector<Slot> slots;
+    };
+    const std::string cdf = ReadFile(TEST_DATA_DIR "/facts_devices.cdf");
+    // The same case in card layout: each bus record on two lines, the
+    // second from column 76.
+    std::string cards = "CARD\n";
+    bool inBuses = false;
+    for (const std::string& line : Lines(cdf)) {
+        if (line.starts_with("-999")) inBuses = false;
+        cards += inBuses && line.size() > 75 ? line.substr(0, 75) + "\n" + line.substr(75) + "\n" : line + "\n";
+        if (line.starts_with("BUS DATA")) inBuses = true;
+    }
+    const std::vector<Slot> ieeeSlots = {{"B2          ", "", 12, ""}, {"Hand-made case", "", 14, ""}};
+    const Format formats[] = {
+        {"IEEE tape", cdf, "-I", ieeeSlots},
+        {"IEEE cards", cards, "-I", ieeeSlots},
+        {"card deck", ReadFile(TEST_DATA_DIR "/case14.deck"), "",
+         {{"BUS5    100.", "", 8, "100."}, {"IEEE 14-BUS", "", 11, ""}}},
+        {"80-column deck", ReadFile(TEST_DATA_DIR "/five_bus.c80"), "-6 -q",
+         {{"  2A1          20.0", "  2A1", 8, "  20.0"}, {"FIVE-BUS", "", 8, ""}}},
+    };
+    // A single-byte name has a letter a byte; a UTF-8 one, a letter for each
+    // byte that does not continue a letter.
+    auto letters = [](const std::string& text, bool utf8) {
+        return utf8 ? std::count_if(text.begin(), text.end(),
+                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })
+                    : static_cast<std::ptrdiff_t>(text.size());
+    };
+    auto named = [&](const Format& format, const std::string& name, bool utf8 = false) {
+        std::string text = format.text;
+        for (const Slot& slot : format.slots) {
+            const std::size_t at = text.find(slot.text);
+            EXPECT_NE(at, std::string::npos) << slot.text;
+            const std::string padded =
+                slot.before + name + std::string(slot.width - letters(name, utf8), ' ') + slot.after;
+            for (std::size_t from = at; from != std::string::npos; from = text.find(slot.text, from + padded.size()))
+                text.replace(from, std::string(slot.text).size(), padded);
+        }
+        return text;
+    };
+    auto run = [&](const Format& format, const std::string& text) {
+        std::ofstream(folder_ / "case.dat", std::ios::binary) << text;
+        std::filesystem::remove(folder_ / "case.txt");
+        return Run(std::string(format.options) + " case.dat case.txt");
+    };
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const Format& format : formats) {
+        for (const Name& name : names) {
+            SCOPED_TRACE(std::string(format.what) + ", " + name.ascii);
+            const DriverRun reference = run(format, named(format, name.ascii));
+            ASSERT_EQ(reference.status, 0) << reference.err;
+            const std::string listing = Listing("case.txt");
+            if (name.windows1250) {
+                const DriverRun windows = run(format, named(format, name.windows1250));
+                EXPECT_EQ(windows.status, 0) << windows.err;
+                EXPECT_EQ(windows.err, "");
+                EXPECT_EQ(replaced(Listing("case.txt"), name.windows1250, name.ascii), listing);
+            }
+            const DriverRun utf8 = run(format, named(format, name.utf8, true));
+            if (utf8.status == 0) {
+                EXPECT_EQ(replaced(Listing("case.txt"), name.utf8, name.ascii), listing) << utf8.err;
+            } else {
+                EXPECT_EQ(utf8.status, 1);
+                EXPECT_NE(utf8.err.find(", line "), std::string::npos) << utf8.err;
+                EXPECT_NE(utf8.err.find("after UTF-8 text"), std::string::npos) << utf8.err;
+                EXPECT_FALSE(std::filesystem::exists(folder_ / "case.txt"));
+            }
+        }
+    }
+}
+
 // A replacement that a killed run left beside a file goes with the next run
 // that writes the file. What the run did not make stays: another name, a
 // link, a file with another link, one a live process writes (its lock held,
