@@ -28,9 +28,9 @@ public:
     // of the process's descriptors (/dev/stdout, /dev/fd/N) is written
     // through a duplicate of that descriptor, as the shell's own writes to
     // it are (a regular file behind it, unless opened to append, ends where
-    // the output ends); a device, a pipe or a socket is written in place. Null, with
-    // errno, when it cannot be opened: a regular file the user may not
-    // write is refused as the shell refuses it.
+    // the output ends); a device, a pipe or a socket is written in place.
+    // Null, with errno, when it cannot be opened: a regular file the user
+    // may not write is refused as the shell refuses it.
     FILE* OpenReplacing(const std::string& name);
     // Closes a file opened here, a new content taking its file's place;
     // answers false, with errno, when writing it out failed, and the file it
