@@ -4,8 +4,9 @@
 // decimals, the rest is the line. Any difference, to the bit, is a finding.
 // A number with an exponent that a field writes must read as the C library
 // reads it. The column of a line's first UTF-8 letter of several bytes must
-// be the one a walk of the line byte by byte finds.
+// be the one a decoding of the whole line finds.
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,9 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "card_field_reference.h"
 #include "casefiles/card_fields.h"
+#include "casefiles/case_lines.h"
 
 namespace {
 
@@ -23,29 +26,81 @@ bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The first letter of several bytes of a line that is UTF-8 text (a letter
-// cut by the end counts), walked a byte at a time; 0 for none.
+enum Kind { Ascii, AsciiLetter, Latin, Sign, Other, Bad };
+
+// The code a complete sequence spells, -1 for none: the bits are taken
+// first, and overlong forms, surrogates and codes past U+10FFFF dropped after.
+long DecodedCode(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    long code = bytes.size() == 2 ? lead & 0x1F : bytes.size() == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; k < bytes.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(bytes[k]);
+        if ((byte & 0xC0) != 0x80) return -1;
+        code = code * 64 + (byte & 0x3F);
+    }
+    const long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < smallest[bytes.size()] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return -1;
+    return code;
+}
+
+Kind KindOf(long code) {
+    struct Range {
+        long from, to;  // inclusive
+        Kind kind;
+    };
+    const Range ranges[] = {
+        {0x80, 0x9F, Bad},       {0xA0, 0xBF, Sign},       {0xC0, 0x2AF, Latin},    {0x2B0, 0x36F, Sign},
+        {0x1E00, 0x1EFF, Latin}, {0x2000, 0x2BFF, Sign},   {0xE000, 0xF8FF, Bad},   {0xFDD0, 0xFDEF, Bad},
+    };
+    if ((code & 0xFFFF) >= 0xFFFE) return Bad;
+    for (const Range& r : ranges)
+        if (code >= r.from && code <= r.to) return r.kind;
+    return code >= 0x10000 ? Sign : Other;
+}
+
+// The first letter of several bytes of a line that is UTF-8 text, found by
+// decoding the whole line into characters first and judging them after: 0
+// for none, for bytes that spell no character, and for a reading that is
+// no text (control codes, private use, a letter of another script against a
+// Latin one). A character cut by the end counts only in a line as long as a
+// reader keeps.
 int FirstUtf8Column(std::string_view line) {
+    std::vector<Kind> kinds;
     int first = 0;
     for (std::size_t at = 0; at < line.size();) {
         const auto lead = static_cast<unsigned char>(line[at]);
         if (lead < 0x80) {
+            kinds.push_back(std::isalpha(lead) ? AsciiLetter : Ascii);
             ++at;
             continue;
         }
-        std::size_t following = 0;
-        if (lead >= 0xC2 && lead <= 0xDF)
-            following = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            following = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            following = 3;
-        else
-            return 0;
-        for (std::size_t k = 1; k <= following && at + k < line.size(); ++k)
-            if ((static_cast<unsigned char>(line[at + k]) & 0xC0) != 0x80) return 0;
+        std::size_t following = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                                : lead >= 0xF0 && lead <= 0xF4 ? 3 : 9;
+        if (following == 9) return 0;
+        if (at + following >= line.size()) {
+            for (std::size_t k = at + 1; k < line.size(); ++k)
+                if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) return 0;
+            if (line.size() < kCaseLineLength) return 0;
+            // Its second byte must still be one a full character may have.
+            if (at + 1 < line.size()) {
+                std::string full(line.substr(at));
+                full.resize(following + 1, '\x80');
+                if (DecodedCode(full) < 0) return 0;
+            }
+            if (first == 0) first = static_cast<int>(at) + 1;
+            break;
+        }
+        const long code = DecodedCode(line.substr(at, following + 1));
+        if (code < 0) return 0;
+        kinds.push_back(KindOf(code));
+        if (kinds.back() == Bad) return 0;
         if (first == 0) first = static_cast<int>(at) + 1;
         at += following + 1;
+    }
+    for (std::size_t k = 0; k + 1 < kinds.size(); ++k) {
+        const bool latin[2] = {kinds[k] == AsciiLetter || kinds[k] == Latin,
+                               kinds[k + 1] == AsciiLetter || kinds[k + 1] == Latin};
+        if ((kinds[k] == Other && latin[1]) || (latin[0] && kinds[k + 1] == Other)) return 0;
     }
     return first;
 }

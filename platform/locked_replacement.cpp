@@ -24,6 +24,17 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The replacement takes the owner, group and permission bits of the file it
+// replaces, as far as this process may give them: a file that root replaces
+// stays its user's, and the group a user shares a file with stays. The mode
+// goes last, as a change of owner clears the set-id bits.
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+    // Where neither is ours to give, the file is the writer's, as a new one is.
+    [[maybe_unused]] const bool kept = ::fchown(fd, old.st_uid, old.st_gid) == 0 ||
+                                       ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+    ::fchmod(fd, old.st_mode & 07777);
+}
+
 }  // namespace
 
 std::string ReplacementName(const std::filesystem::path& target, pid_t pid, unsigned long serial) {
@@ -82,6 +93,12 @@ LockedReplacement LockedReplacement::Create(const std::filesystem::path& target)
         return {};
     }
     if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return {};
+    // A name the folder cannot hold would fail only at the rename, after
+    // the content went into the replacement.
+    if (target.filename().native().size() > NameLimit(target.parent_path())) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
 
     static std::atomic<unsigned long> serial{0};
     LockedReplacement replacement;
@@ -109,7 +126,7 @@ LockedReplacement LockedReplacement::Create(const std::filesystem::path& target)
             ::close(fd);
             continue;
         }
-        if (exists) ::fchmod(fd, old.st_mode & 07777);
+        if (exists) KeepOwnerAndMode(fd, old);
         replacement.lock_ = fd;
         return replacement;
     }

@@ -28,10 +28,11 @@ public:
     ~LockedReplacement();
 
     // Makes the replacement of `target`, whose symbolic links the caller has
-    // followed; it takes the permission bits of the file it replaces. Empty,
-    // with errno, when it cannot be made: a target the user may not write is
-    // refused as the shell would (EACCES), and a target that is still a link
-    // (a loop of links) gives ELOOP.
+    // followed; it takes the owner (where this process may give it), group
+    // and permission bits of the file it replaces. Empty, with errno, when it
+    // cannot be made: a target the user may not write is refused as the shell
+    // would (EACCES), a name longer than its folder takes gives ENAMETOOLONG,
+    // and a target that is still a link (a loop of links) gives ELOOP.
     static LockedReplacement Create(const std::filesystem::path& target);
 
     bool IsEmpty() const { return lock_ < 0; }

@@ -26,9 +26,10 @@ private:
 // the file it replaces: they go to a new file in the same folder, which is
 // flushed to the disk and only then renamed over the old one. On any failure
 // the new file is removed, the old one is left as it was, and FileWriteError
-// is thrown. A replaced file keeps its permission bits; one the user may not
-// write is refused, as the shell refuses it. A path that is a symbolic link
-// keeps the link: the file it points to is replaced (or made).
+// is thrown. A replaced file keeps its owner (where the process may give it),
+// group and permission bits; one the user may not write is refused, as the
+// shell refuses it. A path that is a symbolic link keeps the link: the file
+// it points to is replaced (or made).
 void WriteFileReplacing(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The same for content made piece by piece, so that it is never held whole:

@@ -161,7 +161,11 @@ void WriteOptionHelp(FILE* out) {
                "failure, whose reason is written to the standard error. Examples:\n"
                "  ostrand -I ieee14.cdf listing.txt\n"
                "  ostrand -I ieee14.cdf -Kieee14.k -Hpv.txt    (the PV curve's table in pv.txt)\n"
-               "  ostrand -I ieee14.cdf -Kieee14.k -C nose.txt (the listing at the nose)\n",
+               "  ostrand -I ieee14.cdf -Kieee14.k -C nose.txt (the listing at the nose)\n"
+               "An output file is written beside the file it replaces and put in its place\n"
+               "whole, keeping its owner (where the run may), group and mode: a file with a\n"
+               "second hard link is replaced, not written through, and the other link keeps\n"
+               "the old content.\n",
                out);
     for (const OptionGroup& group : kGroups) {
         std::fprintf(out, "\n%s\n", group.title);

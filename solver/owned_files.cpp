@@ -36,6 +36,12 @@ ssize_t WriteToSink(void* cookie, const char* bytes, std::size_t size) {
 
 int CloseSink(void* cookie) {
     auto* sink = static_cast<OwnedFiles::Sink*>(cookie);
+    if (sink->endsFileAtClose && sink->error == 0) {
+        // The descriptor's offset, shared with the process's own, stands at
+        // the end of what was written.
+        const off_t end = ::lseek(sink->fd, 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(sink->fd, end) != 0) sink->error = errno;
+    }
     const int closed = ::close(sink->fd);
     if (closed != 0 && sink->error == 0) sink->error = errno;
     sink->fd = -1;
@@ -67,10 +73,11 @@ FILE* OwnedFiles::Open(const std::string& name, const char* mode) {
 }
 
 // A stream over a descriptor of a file that is not replaced.
-FILE* OwnedFiles::OpenInPlace(int fd) {
+FILE* OwnedFiles::OpenInPlace(int fd, bool endsFileAtClose) {
     if (fd < 0) return nullptr;
     auto sink = std::make_unique<Sink>();
     sink->fd = fd;
+    sink->endsFileAtClose = endsFileAtClose;
     FILE* file = StreamOver(*sink);
     return file ? Track(file, std::move(sink)) : nullptr;
 }
@@ -89,7 +96,9 @@ FILE* OwnedFiles::OpenReplacing(const std::string& name) {
         }
         // What the process wrote to its standard output before goes first.
         std::fflush(stdout);
-        return OpenInPlace(::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0));
+        struct stat behind {};
+        const bool endsFile = ::fstat(*descriptor, &behind) == 0 && S_ISREG(behind.st_mode) && !(flags & O_APPEND);
+        return OpenInPlace(::fcntl(*descriptor, F_DUPFD_CLOEXEC, 0), endsFile);
     }
     const std::filesystem::path target = FileBehindLinks(name);
     struct stat existing {};

@@ -27,9 +27,10 @@ public:
     // stays, and the file it names (or would make) is replaced. A name of one
     // of the process's descriptors (/dev/stdout, /dev/fd/N) is written
     // through a duplicate of that descriptor, as the shell's own writes to
-    // it are; a device, a pipe or a socket is written in place. Null, with
-    // errno, when it cannot be opened: a regular file the user may not
-    // write is refused as the shell refuses it.
+    // it are (a regular file behind it, unless opened to append, ends where
+    // the output ends); a device, a pipe or a socket is written in place.
+    // Null, with errno, when it cannot be opened: a regular file the user
+    // may not write is refused as the shell refuses it.
     FILE* OpenReplacing(const std::string& name);
     // Closes a file opened here, a new content taking its file's place;
     // answers false, with errno, when writing it out failed, and the file it
@@ -47,6 +48,10 @@ public:
     struct Sink {
         int fd = -1;
         int error = 0;
+        // A regular file named as a descriptor open for writing without
+        // append ends where the output ends, as after "> file": the old
+        // file's tail would otherwise stay behind it.
+        bool endsFileAtClose = false;
     };
 
 private:
@@ -57,7 +62,7 @@ private:
     };
     static void Drop(Owned& owned);
     FILE* Track(FILE* file, std::unique_ptr<Sink> sink, LockedReplacement replacement = {});
-    FILE* OpenInPlace(int fd);
+    FILE* OpenInPlace(int fd, bool endsFileAtClose = false);
 
     std::vector<Owned> open_;
 };

@@ -56,6 +56,10 @@ struct NamedFile {
     bool descriptor = false;
     bool exists = false;
     struct stat status {};
+    // For a file still to be made: the folder it would be made in, which
+    // a bind mount or a link to a folder may reach by two paths.
+    bool folderKnown = false;
+    struct stat folder {};
 };
 
 std::string ResolvedPath(const std::string& name) {
@@ -75,13 +79,17 @@ std::string ResolvedPath(const std::string& name) {
 }
 
 NamedFile Named(const char* what, std::string name) {
-    NamedFile file{what, std::move(name), {}, false, false, {}};
+    NamedFile file{what, std::move(name), {}, false, false, {}, false, {}};
     file.resolved = ResolvedPath(file.name);
     if (const std::optional<int> descriptor = ProcessDescriptorNamed(file.name)) {
         file.descriptor = true;
         file.exists = ::fstat(*descriptor, &file.status) == 0;
     } else {
         file.exists = ::stat(file.name.c_str(), &file.status) == 0;
+    }
+    if (!file.exists) {
+        const std::filesystem::path folder = std::filesystem::path(file.resolved).parent_path();
+        file.folderKnown = ::stat(folder.empty() ? "." : folder.c_str(), &file.folder) == 0;
     }
     return file;
 }
@@ -98,6 +106,9 @@ bool SameFile(const NamedFile& a, const NamedFile& b) {
     // as the shell's own do.
     if (a.descriptor && b.descriptor) return false;
     if (a.exists && b.exists && a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino) return true;
+    if (a.folderKnown && b.folderKnown && a.folder.st_dev == b.folder.st_dev && a.folder.st_ino == b.folder.st_ino &&
+        std::filesystem::path(a.resolved).filename() == std::filesystem::path(b.resolved).filename())
+        return true;
     return a.resolved == b.resolved;
 }
 

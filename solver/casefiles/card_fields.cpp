@@ -260,31 +260,6 @@ std::optional<double> ExponentNumber(std::string_view field) {
     return value;
 }
 
-int MultibyteUtf8Column(std::string_view text) {
-    // Most lines hold no byte above 127: eight bytes at a time find out.
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-    const char* const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    for (std::uint64_t word = 0; at + sizeof word <= size; at += sizeof word) {
-        std::memcpy(&word, data + at, sizeof word);
-        if (word & kHighBits) break;
-    }
-    while (at < size && static_cast<unsigned char>(data[at]) < 0x80) ++at;
-    if (at == size) return 0;
-    const std::size_t first = at;
-    while (at < size) {
-        const auto lead = static_cast<unsigned char>(data[at]);
-        const int following = lead < 0x80 ? 0 : lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                              : lead >= 0xF0 && lead <= 0xF4 ? 3 : -1;
-        if (following < 0) return 0;
-        for (int k = 1; k <= following && at + k < size; ++k)
-            if ((static_cast<unsigned char>(data[at + k]) & 0xC0) != 0x80) return 0;
-        at += static_cast<std::size_t>(following) + 1;
-    }
-    return static_cast<int>(first) + 1;
-}
-
 std::string FormatNumber(int lead, int width, int decimals, double value) {
     std::string out;
     AppendNumber(out, lead, width, decimals, value);

@@ -66,10 +66,13 @@ FieldReading<int> ReadIntField(const FieldLine& line, int col, int len);
 std::optional<double> ExponentNumber(std::string_view field);
 
 // The column of the first character of more than one byte in a line that
-// is UTF-8 text (a character cut by the line's end counts), 0 when the line
-// holds none or is no UTF-8 text. Names and titles in the case files are
-// single-byte (Windows-1250) text, a column a byte: after such a character
-// every field stands in a later column than the card's.
+// is UTF-8 text, 0 when the line holds none or is no UTF-8 text. Names and
+// titles in the case files are single-byte (Windows-1250) text, a column a
+// byte: after such a character every field stands in a later column than
+// the card's. Windows-1250 names that happen to be valid UTF-8 are told
+// apart by the letters their UTF-8 reading would make (utf8_letters.cpp);
+// a character cut by the line's end counts only where the reader cut the
+// line (kCaseLineLength characters or more).
 int MultibyteUtf8Column(std::string_view text);
 
 // `lead` blanks, then `value` filling exactly |width| columns with as many

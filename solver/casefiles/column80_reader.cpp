@@ -37,6 +37,7 @@ bool IsConverterBus(const Network& network, const NetBus& bus) {
 void TellUnknownRecord(const DeckLines& deck) {
     const std::string& line = deck.Line();
     if (line.find_first_not_of(' ') == std::string::npos) return;
+    if (line.size() > 80) deck.RequireUnmoved(80, 1);
     if (line.size() < 80)
         deck.TellSkipped(FormatInCLocale("it ends at column %zu, before column 80 that holds the record type",
                                          line.size()));

@@ -42,7 +42,9 @@ int DeckLines::Int(int col, int len) const {
 
 void DeckLines::RequireUnmoved(int col, int len) const {
     if (col <= shiftedAfter_) return;
-    Fail("columns " + std::to_string(col) + "-" + std::to_string(col + len - 1) + " stand after UTF-8 text (from column " +
+    const std::string columns = len == 1 ? "column " + std::to_string(col) + " stands"
+                                         : "columns " + std::to_string(col) + "-" + std::to_string(col + len - 1) + " stand";
+    Fail(columns + " after UTF-8 text (from column " +
          std::to_string(shiftedAfter_) + "), which moves them: names in case files are single-byte (Windows-1250) text");
 }
 

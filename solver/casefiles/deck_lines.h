@@ -61,8 +61,11 @@ public:
     // Ends the run with the reason alone, once the deck is read.
     [[noreturn]] void FailAfterReading(const std::string& reason) const;
 
-private:
+    // Ends the run, naming the line, when UTF-8 text before columns col to
+    // col+len-1 has moved them.
     void RequireUnmoved(int col, int len) const;
+
+private:
     [[noreturn]] void FailNotNumber(int col, int len) const;
 
     Solver& solver_;

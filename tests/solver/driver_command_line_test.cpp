@@ -1,11 +1,16 @@
 #include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -258,6 +263,46 @@ TEST_F(DriverCommandLine, AnOutputThatIsAnInputOrAnotherOutputIsRefused) {
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// Two new outputs in one folder reached by two paths (a bind mount) are one
+// file, as two existing ones are: the second would replace the first.
+TEST_F(DriverCommandLine, NewOutputsInOneFolderReachedTwoWaysAreOneFile) {
+    std::filesystem::create_directory(folder_ / "a");
+    std::filesystem::create_directory(folder_ / "b");
+    if (::mount((folder_ / "a").c_str(), (folder_ / "b").c_str(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a bind mount needs root in a mount namespace of its own: " << std::strerror(errno);
+    const DriverRun run = Run("-I " + CaseFile() + " a/out.txt -Wb/out.txt");
+    const DriverRun twoNames = Run("-I " + CaseFile() + " a/one.txt -Wb/two.txt");
+    ::umount2((folder_ / "b").c_str(), MNT_DETACH);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("option W b/out.txt is the same file as the listing a/out.txt: nothing is written"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "a" / "out.txt"));
+    EXPECT_EQ(twoNames.status, 0) << twoNames.err;
+}
+
+// A file that a run as root replaces stays its user's: owner, group and
+// mode are those of the file it replaces.
+TEST_F(DriverCommandLine, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    constexpr uid_t kUser = 4321;
+    constexpr gid_t kGroup = 4322;
+    for (const char* arguments : {"out.txt", "/dev/null -Wout.txt"}) {
+        SCOPED_TRACE(arguments);
+        std::ofstream(folder_ / "out.txt") << "the user's\n";
+        ASSERT_EQ(::chown((folder_ / "out.txt").c_str(), kUser, kGroup), 0);
+        ASSERT_EQ(::chmod((folder_ / "out.txt").c_str(), 0664), 0);
+        const DriverRun run = Run("-I " + CaseFile() + " " + arguments);
+        EXPECT_EQ(run.status, 0) << run.err;
+        struct stat replaced {};
+        ASSERT_EQ(::stat((folder_ / "out.txt").c_str(), &replaced), 0);
+        EXPECT_EQ(replaced.st_uid, kUser);
+        EXPECT_EQ(replaced.st_gid, kGroup);
+        EXPECT_EQ(replaced.st_mode & 07777, 0664u);
+        EXPECT_NE(Listing("out.txt"), "the user's\n");
+    }
+}
+
 // An output named through a link to a file not made yet makes that file,
 // through any chain of links, and the links stay.
 TEST_F(DriverCommandLine, AnOutputThroughALinkMakesTheFileTheLinkNames) {
@@ -294,18 +339,28 @@ TEST_F(DriverCommandLine, AnOutputNamedAsADescriptorIsWrittenToThatStream) {
         const char* file;
         std::string expected;
     };
+    // Longer than any output: a tail left of it shows.
+    const std::string previous = "previous line\n" + std::string(20000, 'x') + "\n";
     const Case cases[] = {
-        {run + " /dev/stdout >> log.txt", "log.txt", "previous line\n" + listing},
-        {run + " /proc/self/fd/1 >> log.txt", "log.txt", "previous line\n" + listing},
-        {run + " /dev/fd/3 3>> log.txt", "log.txt", "previous line\n" + listing},
-        {run + " /dev/null -w/dev/stdout >> log.txt", "log.txt", "previous line\n" + caseText},
+        {run + " /dev/stdout >> log.txt", "log.txt", previous + listing},
+        {run + " /proc/self/fd/1 >> log.txt", "log.txt", previous + listing},
+        {run + " /dev/fd/3 3>> log.txt", "log.txt", previous + listing},
+        {run + " /dev/null -w/dev/stdout >> log.txt", "log.txt", previous + caseText},
+        // Two outputs on one stream follow one another, as the shell's writes do.
+        {run + " /dev/stdout -w/dev/stdout >> log.txt", "log.txt", previous + listing + caseText},
         {"{ echo HEADER; " + run + " /dev/stdout; echo FOOTER; } > log.txt", "log.txt",
          "HEADER\n" + listing + "FOOTER\n"},
-        {driver + "-l/dev/stderr -Z -I " + CaseFile() + " out.txt 2>> log.txt", "log.txt", "previous line\n" + warning},
+        {driver + "-l/dev/stderr -Z -I " + CaseFile() + " out.txt 2>> log.txt", "log.txt", previous + warning},
+        // A file opened to read and write without append ends where the
+        // output ends, as after "> log.txt", wherever the output began.
+        {run + " /dev/fd/3 3<> log.txt", "log.txt", listing},
+        {run + " /dev/stdout 1<> log.txt", "log.txt", listing},
+        {"{ echo HEADER; " + run + " /dev/stdout; } 1<> log.txt", "log.txt", "HEADER\n" + listing},
+        {run + " /dev/null -w/dev/fd/3 3<> log.txt", "log.txt", caseText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        std::ofstream(folder_ / "log.txt") << "previous line\n";
+        std::ofstream(folder_ / "log.txt") << previous;
         const int status = std::system(("cd '" + (folder_ / "").string() + "' && " + c.command).c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(Listing(c.file), c.expected);
@@ -423,6 +478,17 @@ TEST_F(DriverCommandLine, OptionsThatCannotDoWhatTheyAskSaySo) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
+    // A message file whose name the folder cannot hold is refused when it is
+    // opened, not when it would be put in place: the messages written
+    // meanwhile go to the standard error, as for any other.
+    const std::string tooLong = std::string(252, 'n') + ".txt";
+    const DriverRun longName = Run(withCase("-I -s -qfoo -l" + tooLong + " CASE"));
+    EXPECT_EQ(longName.status, 0) << longName.err;
+    EXPECT_NE(longName.err.find("Warning: cannot open the message file " + tooLong +
+                                " of option l: File name too long; messages go to the standard error"),
+              std::string::npos)
+        << longName.err;
+    EXPECT_NE(longName.err.find("Warning: option \"-qfoo\""), std::string::npos) << longName.err;
     // A value an option knows is no warning, nor an option beside the one it
     // works with.
     for (const char* known :
@@ -480,6 +546,117 @@ TEST_F(DriverCommandLine, TitlesAndNamesNeverMoveTheFields) {
             EXPECT_EQ(run.status, 1);
             EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
             EXPECT_FALSE(std::filesystem::exists(folder_ / "case.txt"));
+        }
+    }
+}
+
+// Windows-1250 names whose bytes also form valid UTF-8 (an uppercase letter
+// before one of Š Ś Ť Ž Ź š ś ť ž ź Ł ł Ą ą Ş ş Ż ż Ľ ľ °) read as written,
+// in every reader: the listing is the one of the same case with ASCII names.
+// The same names written in UTF-8, and an emoji, either read right or are
+// refused naming their line; never are the fields after them read moved.
+TEST_F(DriverCommandLine, NamesReadAsTheirBytesOrAreRefused) {
+    struct Name {
+        const char* windows1250;  // none: no such spelling
+        const char* ascii;        // as many letters
+        const char* utf8;
+    };
+    const Name names[] = {
+        {"R\xD3\xAF" "AN", "ROZAN", "R\xC3\x93\xC5\xBB" "AN"},
+        {"PODR\xD3\xAF", "PODROZ", "PODR\xC3\x93\xC5\xBB"},
+        {"\xDA\x9E" "ice", "Uzice", "\xC3\x9A\xC5\xBE" "ice"},
+        {"\xDA\x8ELABINA", "UZLABINA", "\xC3\x9A\xC5\xBDLABINA"},
+        {"P\xED\x9A\x9D" "ala", "Pistala", "P\xC3\xAD\xC5\xA1\xC5\xA5" "ala"},
+        {"\xD6\xB0" "C", "OoC", "\xC3\x96\xC2\xB0" "C"},
+        {"KR\x8AKO", "KRSKO", "KR\xC5\xA0KO"},
+        {"Gda\xF1sk", "Gdansk", "Gda\xC5\x84sk"},
+        {"\xA3\xD3" "D\x8F", "LODZ", "\xC5\x81\xC3\x93" "D\xC5\xB9"},
+        {nullptr, "Smile", "Smile\xF0\x9F\x98\x80"},
+    };
+    // A case file with slots for a name: the text each slot replaces, and
+    // the width the name is padded to with blanks, as a user's editor pads
+    // it, by letters.
+    struct Slot {
+        const char* text;
+        const char* before;  // stays before the name
+        int width;
+        const char* after;   // stays after it
+    };
+    struct Format {
+        const char* what;
+        std::string text;
+        const char* options;
+        std::vector<Slot> slots;
+    };
+    const std::string cdf = ReadFile(TEST_DATA_DIR "/facts_devices.cdf");
+    // The same case in card layout: each bus record on two lines, the
+    // second from column 76.
+    std::string cards = "CARD\n";
+    bool inBuses = false;
+    for (const std::string& line : Lines(cdf)) {
+        if (line.starts_with("-999")) inBuses = false;
+        cards += inBuses && line.size() > 75 ? line.substr(0, 75) + "\n" + line.substr(75) + "\n" : line + "\n";
+        if (line.starts_with("BUS DATA")) inBuses = true;
+    }
+    const std::vector<Slot> ieeeSlots = {{"B2          ", "", 12, ""}, {"Hand-made case", "", 14, ""}};
+    const Format formats[] = {
+        {"IEEE tape", cdf, "-I", ieeeSlots},
+        {"IEEE cards", cards, "-I", ieeeSlots},
+        {"card deck", ReadFile(TEST_DATA_DIR "/case14.deck"), "",
+         {{"BUS5    100.", "", 8, "100."}, {"IEEE 14-BUS", "", 11, ""}}},
+        {"80-column deck", ReadFile(TEST_DATA_DIR "/five_bus.c80"), "-6 -q",
+         {{"  2A1          20.0", "  2A1", 8, "  20.0"}, {"FIVE-BUS", "", 8, ""}}},
+    };
+    // A single-byte name has a letter a byte; a UTF-8 one, a letter for each
+    // byte that does not continue a letter.
+    auto letters = [](const std::string& text, bool utf8) {
+        return utf8 ? std::count_if(text.begin(), text.end(),
+                                    [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; })
+                    : static_cast<std::ptrdiff_t>(text.size());
+    };
+    auto named = [&](const Format& format, const std::string& name, bool utf8 = false) {
+        std::string text = format.text;
+        for (const Slot& slot : format.slots) {
+            const std::size_t at = text.find(slot.text);
+            EXPECT_NE(at, std::string::npos) << slot.text;
+            const std::string padded =
+                slot.before + name + std::string(slot.width - letters(name, utf8), ' ') + slot.after;
+            for (std::size_t from = at; from != std::string::npos; from = text.find(slot.text, from + padded.size()))
+                text.replace(from, std::string(slot.text).size(), padded);
+        }
+        return text;
+    };
+    auto run = [&](const Format& format, const std::string& text) {
+        std::ofstream(folder_ / "case.dat", std::ios::binary) << text;
+        std::filesystem::remove(folder_ / "case.txt");
+        return Run(std::string(format.options) + " case.dat case.txt");
+    };
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const Format& format : formats) {
+        for (const Name& name : names) {
+            SCOPED_TRACE(std::string(format.what) + ", " + name.ascii);
+            const DriverRun reference = run(format, named(format, name.ascii));
+            ASSERT_EQ(reference.status, 0) << reference.err;
+            const std::string listing = Listing("case.txt");
+            if (name.windows1250) {
+                const DriverRun windows = run(format, named(format, name.windows1250));
+                EXPECT_EQ(windows.status, 0) << windows.err;
+                EXPECT_EQ(windows.err, "");
+                EXPECT_EQ(replaced(Listing("case.txt"), name.windows1250, name.ascii), listing);
+            }
+            const DriverRun utf8 = run(format, named(format, name.utf8, true));
+            if (utf8.status == 0) {
+                EXPECT_EQ(replaced(Listing("case.txt"), name.utf8, name.ascii), listing) << utf8.err;
+            } else {
+                EXPECT_EQ(utf8.status, 1);
+                EXPECT_NE(utf8.err.find(", line "), std::string::npos) << utf8.err;
+                EXPECT_NE(utf8.err.find("after UTF-8 text"), std::string::npos) << utf8.err;
+                EXPECT_FALSE(std::filesystem::exists(folder_ / "case.txt"));
+            }
         }
     }
 }

@@ -386,14 +386,26 @@ TEST_F(CardDeckReaderTest, UnknownCardsAreToldWithTheirLine) {
 // A sign or a point alone is no number: the deck refuses the card as it
 // refuses any field that is none, rather than read the load as 0.
 TEST_F(CardDeckReaderTest, ALoneSignOrPointIsNoNumber) {
-    for (const char* field : {"    .", "    -", "    +", "   -.", "   +."}) {
-        SCOPED_TRACE(field);
+    struct Case {
+        std::size_t card;
+        int col;
+        std::string field;
+    };
+    const Case cases[] = {
+        {1, 21, "    ."}, {1, 21, "    -"}, {1, 21, "    +"}, {1, 21, "   -."}, {1, 21, "   +."},
+        // A whole-number field alike: the section number of a branch card.
+        {2, 33, "-"}, {2, 33, "+"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
         Deck deck;
-        deck.cards[1] = CardLine(deck.cards[1]).At(21, field);
+        deck.cards[c.card] = CardLine(deck.cards[c.card]).At(c.col, c.field.c_str());
         testing::internal::CaptureStderr();
         EXPECT_FALSE(Read(deck.Text()));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find(std::string("Card deck, line 2: columns 21-25 hold \"") +
-                                                              field + "\", not a number"),
+        const std::string columns = std::to_string(c.col) + "-" + std::to_string(c.col + c.field.size() - 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Card deck, line " + std::to_string(c.card + 1) +
+                                                              ": columns " + columns + " hold \"" + c.field +
+                                                              "\", not a number"),
                   std::string::npos);
     }
     // Blanks after a sign or a point are its digits.

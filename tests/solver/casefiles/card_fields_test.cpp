@@ -13,6 +13,7 @@
 
 #include "card_field_reference.h"
 #include "casefiles/card_fields.h"
+#include "casefiles/case_lines.h"
 #include "decimal_comma_locale.h"
 #include "solver.h"
 
@@ -240,8 +241,11 @@ TEST(CardFields, FieldsTellWhetherTheRuleReadsThemWhole) {
 // negative number in a field of two or three columns is written shorter, as
 // '*', '0' or '0.': see the documented examples.)
 // Names are single-byte Windows-1250 text; a line of UTF-8 text holding a
-// letter of several bytes has every column after it moved.
+// letter of several bytes has every column after it moved. Windows-1250
+// names whose bytes happen to be valid UTF-8 read, as UTF-8, as letters of
+// another script among Latin ones, or as control codes: no UTF-8 text.
 TEST(CardFields, MultibyteUtf8LettersAreFoundByTheirColumn) {
+    const std::string cutAtTheLineLength = std::string(kCaseLineLength - 1, 'a') + "\xC3";
     const std::pair<std::string, int> lines[] = {
         {"", 0},
         {"BUS DATA FOLLOWS", 0},
@@ -249,10 +253,22 @@ TEST(CardFields, MultibyteUtf8LettersAreFoundByTheirColumn) {
         {"B\xC3\x9AS 2", 2},                            // one letter of two bytes
         {"0123456789012345678\xE2\x82\xAC", 20},          // three bytes, past the first eight
         {"Hand-m\xC3\xA1" "de c\xC3\xA1se 100.0", 7},
-        {"ab\xC3", 3},                                 // a letter cut by the line's end
+        {"ab\xF0\x9F\x98\x80 c", 3},                     // four bytes
+        {"\xD0\x9C\xD0\xB8\xD1\x80 1", 1},                // Cyrillic letters on their own
         {"\xC3\xA1 \xE1x", 0},                          // not UTF-8 text as a whole
-        {"\xC3\xA1\xC3", 1},
+        {"\xC3\xA1\xC3", 0},                            // a line that ends inside a letter
+        {"ab\xC3", 0},
+        {cutAtTheLineLength, static_cast<int>(kCaseLineLength)},  // a letter the reader cut
         {"a\xC0\x80", 0},                               // an overlong form is none
+        {"a\xED\xA0\x80", 0},                            // nor a surrogate
+        {"R\xD3\xAF" "AN", 0},                           // Cyrillic against Latin: RÓŻAN
+        {"PODR\xD3\xAF", 0},
+        {"\xDA\x9E" "ice", 0},                           // Arabic: Úžice
+        {"P\xED\x9A\x9D" "ala", 0},                       // Hangul: Píšťala
+        {"\xD6\xB0" "C", 0},                             // Hebrew: Ö°C
+        {"\xC2\x8A" "X", 0},                             // a control code: ÂŠX
+        {"\xEE\x80\x80", 0},                             // private use
+        {" \xD3\xAF 2", 2},                              // a pair on its own stays ambiguous
     };
     for (const auto& [line, column] : lines) {
         SCOPED_TRACE(line);

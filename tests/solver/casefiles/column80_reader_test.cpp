@@ -401,10 +401,6 @@ TEST_F(Column80ReaderTest, UnknownRecordsAreToldWithTheirLine) {
     };
     const Case cases[] = {
         {line.substr(0, 79) + "l", "\"l\" in column 80 is no record type the file holds; the line is skipped\n"},
-        // A UTF-8 letter of two bytes moves the type to column 81.
-        {line.substr(0, 60) + "\xC3\xA1" + line.substr(61), "\" \" in column 80 is no record type the file holds; "
-                                                            "the line is skipped (UTF-8 text from column 61 moves its "
-                                                            "columns)\n"},
         {line.substr(0, 79), "it ends at column 79, before column 80 that holds the record type; the line is "
                              "skipped\n"},
     };
@@ -419,18 +415,25 @@ TEST_F(Column80ReaderTest, UnknownRecordsAreToldWithTheirLine) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Column-80 deck " + deck + ", line 11: " + c.warning);
         EXPECT_EQ(Model().branches.size(), 5u);
     }
-    // The type still in column 80, the fields after the letter moved.
+    // A UTF-8 letter of two bytes moves the type to column 81: the record
+    // is refused, not dropped. With the type still in column 80, the fields
+    // after the letter are moved.
     std::string moved = line;
     moved.replace(11, 1, "\xC3\xA1").erase(70, 1);
-    std::string damaged = text;
-    damaged.replace(at, line.size(), moved);
-    WriteFileText(deck, damaged);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(ReadFile(deck, {"-6"}));
-    const std::string diagnostics = testing::internal::GetCapturedStderr();
-    EXPECT_NE(diagnostics.find("Column-80 deck, line 11: columns 36-41 stand after UTF-8 text (from column 12)"),
-              std::string::npos)
-        << diagnostics;
+    const std::pair<std::string, const char*> refused[] = {
+        {line.substr(0, 60) + "\xC3\xA1" + line.substr(61),
+         "Column-80 deck, line 11: column 80 stands after UTF-8 text (from column 61)"},
+        {moved, "Column-80 deck, line 11: columns 36-41 stand after UTF-8 text (from column 12)"},
+    };
+    for (const auto& [record, refusal] : refused) {
+        std::string damaged = text;
+        damaged.replace(at, line.size(), record);
+        WriteFileText(deck, damaged);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ReadFile(deck, {"-6"}));
+        const std::string diagnostics = testing::internal::GetCapturedStderr();
+        EXPECT_NE(diagnostics.find(refusal), std::string::npos) << diagnostics;
+    }
 
     // The operating point alike.
     const std::string point = (folder_ / "point.txt").string();
