@@ -655,8 +655,9 @@ TEST(TapAtItsLimit, ABusHeldBeyondEitherEndKeepsTheTapMovingTheWayItWas) {
 // no ratio holds it, and the network with the tap at the limit its ratio
 // was moving towards (ratio 1 / 1.1) carries load up to lambda
 // 0.02733-0.02742. Plain flows find those states, their bus 64 below its
-// band; the curves and the point of collapse end at that load. Longer
-// than the others: some ten seconds.
+// band; the curves and the point of collapse end at that load. A long
+// test (label long): a few seconds in a release build, minutes under the
+// sanitizers.
 TEST(TapAtItsLimitLong, On300BusesATapThatLostItsBusCarriesTheLoadToTheNose) {
     FileRun run("tap_at_limit_300");
     WriteFileText(run.Path("dir.k"), FileText(TestDataPath("ieee300_loads.k")));
