@@ -200,6 +200,7 @@ int Solver::RunContinuation() {
     // answers a failure instead of switching or ending the run. The links
     // start from their scheduled control, held at the present values.
     SetQuietRun(Quiet::Yes, LimitChecks::Done);
+    NoteRatiosAtStart();
     trace.reorder = ResetHvdcControl() != 0;
     // From here to the end of the tracing nothing changes the load models
     // (the base case has rescaled them, option L has moved the base load):
@@ -753,7 +754,7 @@ bool Solver::ParkHeldTapAtTheTurn(ContinuationTrace& trace) {
         SetQuietRun(Quiet::Yes, LimitChecks::Due);
         const int result = SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
         SetQuietRun(Quiet::Yes, LimitChecks::Done);
-        if (result > 0) {
+        if (result > 0 && !ParkedTapLeftItsBusInItsBand()) {
             trace.lastResult = trace.lastAccepted = result;
             trace.reorder = true;
             trace.tangentHeld = false;

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "number_text.h"
 #include "solver.h"
@@ -53,13 +57,32 @@ void ParkAtRatioLimit(Network& network, NetBus& bus, NetBranch& branch, double l
     }
 }
 
+// Whether the bus `held` lies on the from side of `branch`: it is the from
+// end, or the from end is the end that the fewest other branches lead to
+// from it.
+bool HeldOnFromSide(const NetBranch& branch, const NetBus& held) {
+    std::vector<const NetBus*> reached{&held};
+    std::unordered_set<const NetBus*> seen{&held};
+    for (std::size_t first = 0, end = 1; first < end; first = std::exchange(end, reached.size()))
+        for (std::size_t k = first; k < end; ++k) {
+            const NetBus* bus = reached[k];
+            if (bus == branch.from) return true;
+            if (bus == branch.to) return false;
+            for (const AdjacencyNode& node : bus->branches) {
+                if (node.branch == &branch) continue;
+                const NetBus* other = node.branch->from == bus ? node.branch->to : node.branch->from;
+                if (seen.insert(other).second) reached.push_back(other);
+            }
+        }
+    return false;
+}
+
 // The ratio limit of an "R" transformer that raises the voltage of the bus
 // it holds (`raise`) or lowers it. The ratio t multiplies the from end's
-// voltage, so a smaller t raises that end; a bus that is not the from end
-// is taken to lie beyond the other.
+// voltage, so a smaller t raises the buses on that side.
 double RatioLimitMoving(const NetBranch& branch, const NetBus& held, bool raise) {
     const NetRegulation& limits = branch.regulation();
-    const bool smallerRatio = raise == (branch.from == &held);
+    const bool smallerRatio = raise == HeldOnFromSide(branch, held);
     return smallerRatio ? 1.0 / limits.controlMax : 1.0 / limits.controlMin;
 }
 
@@ -414,7 +437,7 @@ int Solver::CheckTapLimits() {
 // and the point of collapse meet that load as a fold of the curve. True
 // when one stopped.
 bool Solver::ParkTapThatCannotHold() {
-    if (quiet_ || !switches_.tapLimits) return false;
+    if (quiet_ || tapsWalked_ || !switches_.tapLimits) return false;
     NetBus* owner = nullptr;
     NetBranch* parked = nullptr;
     double missing = 0.0;
@@ -433,6 +456,26 @@ bool Solver::ParkTapThatCannotHold() {
     return true;
 }
 
+// An "R" transformer whose ratio was rising (`rising`) or falling goes on to
+// the limit it was moving towards, and its bus floats.
+void Solver::ParkTapMoving(NetBranch& branch, bool rising) {
+    const NetRegulation& limits = branch.regulation();
+    const double limit = rising ? 1.0 / limits.controlMin : 1.0 / limits.controlMax;
+    ParkAtRatioLimit(*network_, *limits.regulatedBus, branch, limit);
+    ClassifyBuses();
+    parkedLast_ = &branch;
+}
+
+// Whether the bus of the transformer parked last lies inside its voltage
+// band on a state solved with the tap parked: a ratio within its limits
+// then holds the bus there, and the tap had no cause to go to its limit
+// (the state is one of a family that only the parking reaches).
+bool Solver::ParkedTapLeftItsBusInItsBand() const {
+    if (!parkedLast_) return false;
+    const NetBus& bus = *parkedLast_->regulation().regulatedBus;
+    return bus.maxVoltage > bus.minVoltage && bus.voltage > bus.minVoltage && bus.voltage < bus.maxVoltage;
+}
+
 // Whether an "R" transformer holds its bus's voltage, its ratio free
 // within its limits.
 bool Solver::SomeTapHoldsItsBus() const {
@@ -443,17 +486,49 @@ bool Solver::SomeTapHoldsItsBus() const {
     return false;
 }
 
+// Whether an "R" transformer holds its bus, or a band transformer may come
+// to hold it where its bus leaves its band.
+bool Solver::SomeTapMayHoldItsBus() const {
+    if (!switches_.tapLimits) return false;
+    for (const auto& bus : network_->buses)
+        for (const AdjacencyNode& node : bus->regulatingBranches) {
+            const std::string& code = node.branch->code;
+            if (code == "R" || (code == "RV" && switches_.voltageTransformerControl)) return true;
+        }
+    return false;
+}
+
+// The ratios of the branches where a curve or the point of collapse
+// starts, against which a fold tells which way each ratio has moved.
+void Solver::NoteRatiosAtStart() {
+    ratiosAtStart_.clear();
+    for (const auto& branch : network_->branches) ratiosAtStart_.push_back(branch->tap);
+}
+
 // At a fold of the curve the `index`th "R" transformer (in the buses'
-// order) goes to the limit that raises its bus, or lowers it where the bus
-// is held at the top of its band. False when there is no such transformer.
+// order) goes on to the limit its ratio has moved towards since the start;
+// one that has not moved goes to the limit that raises its bus, or lowers
+// it where the bus is held at the top of its band. False when there is no
+// such transformer.
 bool Solver::ParkHeldTapAtFold(int index) {
     if (!switches_.tapLimits) return false;
     for (const auto& bus : network_->buses)
         for (const AdjacencyNode& node : bus->regulatingBranches) {
             if (node.branch->code != "R" || index-- > 0) continue;
+            const NetBranch& branch = *node.branch;
+            double moved = 0.0;
+            const auto place = std::find_if(network_->branches.begin(), network_->branches.end(),
+                                            [&](const auto& listed) { return listed.get() == &branch; });
+            const auto k = static_cast<std::size_t>(place - network_->branches.begin());
+            if (k < ratiosAtStart_.size()) moved = branch.tap - ratiosAtStart_[k];
+            const NetRegulation& limits = branch.regulation();
             const bool raise = !(bus->maxVoltage > 0.0 && bus->voltage >= bus->maxVoltage);
-            ParkAtRatioLimit(*network_, *bus, *node.branch, RatioLimitMoving(*node.branch, *bus, raise));
+            const double limit = moved > 0.0   ? 1.0 / limits.controlMin
+                                 : moved < 0.0 ? 1.0 / limits.controlMax
+                                               : RatioLimitMoving(branch, *bus, raise);
+            ParkAtRatioLimit(*network_, *bus, *node.branch, limit);
             ClassifyBuses();
+            parkedLast_ = node.branch;
             return true;
         }
     return false;

@@ -154,12 +154,13 @@ int Solver::SolvePointOfCollapse() {
     int count = 0;
     if (lambda_ != 0.0 && !LoadCharacteristicsGiven()) {
         RescaleLoadModels();
-        count = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models);
+        count = SolveAtLoadParameterFromBase(1, Reorder::No);
     } else {
         count = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Polynomial);
     }
     if (count < 0) return count;
 
+    NoteRatiosAtStart();
     CurvePoint start;
     SaveCurvePoint(start);
     // The links back to their scheduled controls; a change orders the
@@ -209,7 +210,7 @@ bool Solver::SolvedWithAHeldTapParked(int& count) {
         SetPlainSystem();
         SetQuietRun(Quiet::Yes, LimitChecks::Due);
         const int result = SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
-        if (result > 0 && SomeVoltageHeld()) {
+        if (result > 0 && SomeVoltageHeld() && !ParkedTapLeftItsBusInItsBand()) {
             count = result;
             return true;
         }

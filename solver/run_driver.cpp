@@ -157,7 +157,7 @@ void Solver::SolveAtLoadParameter() {
         RescaleLoadModels();
     DoubleOption('L', lambda_, -1e6, 1e6);
     if (lambda_ != 0.0)
-        RequireSolution(SolvePowerFlow(first, reorder, Refresh::EveryIteration, Loads::Models));
+        RequireSolution(SolveAtLoadParameterFromBase(first, reorder));
     else if (!baseCase)
         RequireSolution(SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Polynomial));
 }

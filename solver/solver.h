@@ -186,6 +186,10 @@ public:
     int CheckTapLimits();
     bool ParkTapThatCannotHold();
     bool SomeTapHoldsItsBus() const;
+    bool SomeTapMayHoldItsBus() const;
+    void ParkTapMoving(NetBranch& branch, bool rising);
+    bool ParkedTapLeftItsBusInItsBand() const;
+    void NoteRatiosAtStart();
     bool ParkHeldTapAtFold(int index);
     int CheckBusLimits();
     int CheckGeneratorLimits();
@@ -641,6 +645,23 @@ private:
     bool PointOfCollapseRequested() const;
     void SolveHoldingVoltage(NetBus& bus);
     void SolveAtLoadParameter();
+    int SolveAtLoadParameterFromBase(int first, Reorder reorder);
+    int SolveAtLoadWithTapsHolding(const CurvePoint& start, int first, Reorder reorder);
+    bool SolvesAtThisLoad(int first, Reorder reorder, int& result);
+    bool WalkTheLoadParkingTaps(const CurvePoint& start, double target, int& result);
+    // The ratios of the branches at the start of a walk up the load, at the
+    // state before the last one solved, and at that state.
+    struct WalkedRatios {
+        const std::vector<double>& start;
+        const std::vector<double>& before;
+        const std::vector<double>& held;
+    };
+    bool ParkTapThatLostItsBus(const CurvePoint& held, const WalkedRatios& ratios, double next, int& result);
+    // While the load is walked up, the walk parks the taps that lose
+    // their buses, not Newton's method.
+    bool tapsWalked_ = false;
+    std::vector<double> ratiosAtStart_;      // of the branches, where a curve or the collapse started
+    const NetBranch* parkedLast_ = nullptr;  // the transformer a fold or the walk parked last
     int RequireSolution(int iterations);
     void StartSteps();
     void StartContinuation(ContinuationTrace& trace);

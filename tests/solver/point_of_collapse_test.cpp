@@ -585,3 +585,120 @@ TEST(TapAtItsLimit, ThePointOfCollapseKeepsATapStoppedAtItsLimitAtItsLimit) {
         EXPECT_LT(held.voltage, 0.9);
     }
 }
+
+namespace {
+
+// Slack 1 at 1.0 p.u. feeds bus 2 over X = 0.2 p.u.; a transformer between
+// buses 2 and 3 (X = 0.05 p.u.) holds bus 4, beyond bus 3 over
+// X = 0.01 p.u., within 0.9-1.1 p.u. by its ratio. Bus 4 has a load of
+// 50 MW and 20 Mvar, growing with lambda, and a conductance of 1 p.u. The
+// transformer's tap end is bus 3 (ratio limits 0.7-1.42), so that the held
+// bus lies beyond its from end, or, turned round, bus 2 (0.64-1.5), so that
+// it lies beyond its to end.
+std::string RemoteHeldBusCase(const FileRun& run, bool turned) {
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"), BusCard(2, 0), BusCard(3, 0),
+               BusCard(4, 0).At(41, "   50.000").At(50, "   20.000").At(107, "  1.0000")};
+    CardLine transformer = turned ? BranchCard(2, 3, 2) : BranchCard(3, 2, 2);
+    transformer.At(30, "  0.050000").At(69, "   4").At(77, "1.0000");
+    transformer.At(91, turned ? " 0.6400 1.5000" : " 0.7000 1.4200").At(113, " 0.9000").At(120, " 1.1000");
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.200000"), transformer, BranchCard(3, 4, 0).At(30, "  0.010000")};
+    const std::string path = run.Path("case.cdf");
+    WriteFileText(path, c.Text());
+    return path;
+}
+
+}  // namespace
+
+// Past the load at which its ratio holds bus 4 at 0.9 p.u., the tap goes on
+// the way its ratio was moving to the limit that raises the bus, wherever
+// the bus lies, and plain flows answer the state that follows from the
+// last held one (found with the tap fixed there); past the load that state
+// carries (lambda 0.8456) there is none. The point of collapse names that
+// load from below and above where the ratio lets the bus go.
+TEST(TapAtItsLimit, ABusHeldBeyondEitherEndKeepsTheTapMovingTheWayItWas) {
+    struct Case {
+        bool turned;
+        double lambda;
+        double voltage;  // at bus 4; 0 where no state follows
+        double tap;
+    };
+    const Case cases[] = {{false, 0.6, 0.8989, 1.0 / 1.42}, {false, 0.65, 0.8753, 1.0 / 1.42},
+                          {false, 0.7, 0.8482, 1.0 / 1.42}, {false, 0.8, 0.7724, 1.0 / 1.42},
+                          {false, 0.85, 0.0, 0.0},          {true, 0.92, 0.8951, 1.0 / 0.64}};
+    FileRun run("tap_remote_bus");
+    run.WriteDirection("4 0 0 0.5 0.2 0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FormatInCLocale("%s at lambda %g", c.turned ? "turned" : "tap at bus 3", c.lambda));
+        const std::string casePath = RemoteHeldBusCase(run, c.turned);
+        const std::vector<std::string> options = {FormatInCLocale("-L%g", c.lambda), "-l" + run.Path("messages.txt")};
+        if (c.voltage == 0.0) {
+            EXPECT_EQ(run.Run(casePath, options), 0);
+            continue;
+        }
+        ASSERT_EQ(run.Run(casePath, options), 1);
+        EXPECT_NEAR(run->FindBus(4)->voltage, c.voltage, 1e-4);
+        const NetBranch& transformer = *run->FindBus(4)->regulatingBranches.begin()->branch;
+        EXPECT_EQ(transformer.code, "TR");
+        EXPECT_EQ(transformer.tap, c.tap);
+    }
+    const std::string casePath = RemoteHeldBusCase(run, false);
+    for (const double start : {0.0, 0.3, 0.6}) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", start), "-l" + run.Path("messages.txt")}), 1);
+        EXPECT_NEAR(run->LoadParameter(), 0.8456, 1e-4);
+    }
+}
+
+// The 300-bus case, every load growing with its own: transformer 63-64
+// holds bus 64 at 0.9 p.u. by its ratio up to lambda 0.02299, after which
+// no ratio holds it, and the network with the tap at the limit its ratio
+// was moving towards (ratio 1 / 1.1) carries load up to lambda
+// 0.02733-0.02742. Plain flows find those states, their bus 64 below its
+// band; the curves and the point of collapse end at that load. A long
+// test (label long): a few seconds in a release build, minutes under the
+// sanitizers.
+TEST(TapAtItsLimitLong, On300BusesATapThatLostItsBusCarriesTheLoadToTheNose) {
+    FileRun run("tap_at_limit_300");
+    WriteFileText(run.Path("dir.k"), FileText(TestDataPath("ieee300_loads.k")));
+    const std::string casePath = TestDataPath("ieee300.cdf");
+    const std::string messages = "-l" + run.Path("messages.txt");
+    const auto transformer = [&]() -> const NetBranch& {
+        return *run->FindBus(64)->regulatingBranches.begin()->branch;
+    };
+    for (const double lambda : {0.0229, 0.023, 0.025, 0.0273}) {
+        SCOPED_TRACE(lambda);
+        ASSERT_EQ(run.Run(casePath, {FormatInCLocale("-L%g", lambda), messages}), 1);
+        if (lambda < 0.023) continue;
+        EXPECT_EQ(transformer().code, "TR");
+        EXPECT_EQ(transformer().tap, 1.0 / 1.1);
+        EXPECT_LT(run->FindBus(64)->voltage, 0.9);
+    }
+    // Beyond, a tap parked while a ratio in its range holds its bus (62-61)
+    // would lead to states on a lower branch.
+    EXPECT_EQ(run.Run(casePath, {"-L0.0277", messages}), 0);
+
+    const auto expectNose = [](double lambda) {
+        EXPECT_GE(lambda, 0.02733);
+        EXPECT_LE(lambda, 0.02742);
+    };
+    for (const std::string option : {"-H", "-c"})
+        for (const std::string step : {"-k0.3", "-k1", "-k2"}) {
+            SCOPED_TRACE(option + " " + step);
+            ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), step, messages}), 1);
+            const std::vector<double> loads = TableLoads(run.Path("pv.txt"));
+            expectNose(*std::max_element(loads.begin(), loads.end()) / loads.front() - 1.0);
+        }
+    for (const double start : {0.011484, 0.015, 0.022739}) {
+        SCOPED_TRACE(start);
+        if (run.Run(casePath, {"-C", FormatInCLocale("-L%g", start), messages}) == 1) {
+            expectNose(run->LoadParameter());
+            continue;
+        }
+        // A limit-induced ending names its load.
+        const std::string said = FileText(run.Path("messages.txt"));
+        const std::size_t at = said.rfind("limit-induced");
+        ASSERT_NE(at, std::string::npos) << said;
+        expectNose(std::strtod(said.c_str() + said.find("(load parameter ", at) + 16, nullptr));
+    }
+}
