@@ -4,12 +4,11 @@
 // their own files.
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "archive.h"
 #include "bounded_move.h"
 #include "element_interface.h"
 #include "element_key.h"
@@ -184,17 +183,14 @@ bool PowerSystem::ApplyEditEvent(int event, int tool, int flags, const Point* po
         case EditEvent::DeleteCurrent: return DeleteCurrent();
         case EditEvent::Properties: return OpenCurrentProperties();
         case EditEvent::FillAndFont:
-            if (!current_ || !current_->EditFillAndFont()) return false;
+            if (!current_ || !EditFillAndFont(*current_)) return false;
             RedrawView();
             return true;
         case EditEvent::ContextMenu:
         case EditEvent::FillAndFontAtPoint:
             if (!current_ || tool != EditTool::Selection || !SelectAtPoint(at, false)) return false;
-            if (event == EditEvent::FillAndFontAtPoint) {
-                current_->EditFillAndFont();
-            } else if (view_) {
-                view_->OpenContextMenu(current_, remote_ || !editMode_);
-            }
+            if (event == EditEvent::FillAndFontAtPoint) return EditFillAndFont(*current_);
+            if (view_) view_->OpenContextMenu(current_, remote_ || !editMode_);
             return false;
         case EditEvent::Cut: return CutOrCopy(true);
         case EditEvent::Copy: return CutOrCopy(false);
@@ -392,33 +388,31 @@ bool PowerSystem::OpenCurrentProperties() {
 
 namespace {
 
-// What a properties dialog may change of an element: its values, flags and
-// name. A NaN kept is no change.
-struct ElementData {
-    std::vector<double> values;
-    std::vector<std::uint8_t> flags;
-    std::string name;
-
-    explicit ElementData(IElement& element) : name(element.GetName()) {
-        std::span<double> shown;
-        std::vector<std::uint8_t>* shownFlags = nullptr;
-        element.GetValuesAndFlags(shown, shownFlags);
-        values.assign(shown.begin(), shown.end());
-        if (shownFlags) flags = *shownFlags;
-    }
-    bool operator==(const ElementData& other) const {
-        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        return std::equal(values.begin(), values.end(), other.values.begin(), other.values.end(), same) &&
-               flags == other.flags && name == other.name;
-    }
-};
+// What the document file holds of the element: a dialog that leaves it as
+// it was has changed nothing worth saving, whatever field it wrote.
+std::vector<std::uint8_t> StoredForm(IElement& element) {
+    Archive archive = Archive::ForStoring();
+    element.Serialize(archive);
+    return archive.Bytes();
+}
 
 }  // namespace
 
 bool PowerSystem::EditProperties(IElement& element) {
-    const ElementData before(element);
+    const std::vector<std::uint8_t> before = StoredForm(element);
     if (!element.OpenProperties()) return false;
-    return !(ElementData(element) == before);
+    return StoredForm(element) != before;
+}
+
+// The line, fill and font dialog may apply what it chose to every element
+// of the kind: whether it changed anything is told by the whole document.
+bool PowerSystem::EditFillAndFont(IElement& element) {
+    Archive before = Archive::ForStoring();
+    WriteDocument(before);
+    element.EditFillAndFont();
+    Archive after = Archive::ForStoring();
+    WriteDocument(after);
+    return after.Bytes() != before.Bytes();
 }
 
 void PowerSystem::RedrawView() {
