@@ -504,6 +504,8 @@ private:
     // The element's line, fill and font dialog, applied to the element or
     // to every element of its kind; true when the document changed.
     bool EditFillAndFont(IElement& element);
+    std::vector<std::uint8_t> StoredForm(IElement& element) const;
+    std::vector<std::uint8_t> StoredElements() const;
     bool CutOrCopy(bool cut);
     bool PasteAt(Point point);
     // The element of the class at the point under a new key of the

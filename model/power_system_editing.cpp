@@ -4,12 +4,14 @@
 // their own files.
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive.h"
 #include "bounded_move.h"
+#include "element_factory.h"
 #include "element_interface.h"
 #include "element_key.h"
 #include "element_type.h"
@@ -386,17 +388,37 @@ bool PowerSystem::OpenCurrentProperties() {
     return true;
 }
 
-namespace {
-
-// What the document file holds of the element: a dialog that leaves it as
-// it was has changed nothing worth saving, whatever field it wrote.
-std::vector<std::uint8_t> StoredForm(IElement& element) {
-    Archive archive = Archive::ForStoring();
-    element.Serialize(archive);
-    return archive.Bytes();
+// What a reopened document holds of the element: its stored form read into
+// a new element of its class and stored again, so that what reading passes
+// over (whether a label still waits to be measured on the screen) makes no
+// difference. A form that cannot be read back is taken as it was stored.
+std::vector<std::uint8_t> PowerSystem::StoredForm(IElement& element) const {
+    Archive stored = Archive::ForStoring();
+    element.Serialize(stored);
+    std::unique_ptr<IElement> copy = factory_.Make(element.GetElementType());
+    if (!copy) return stored.Bytes();
+    try {
+        Archive reading = Archive::ForLoading(stored.Bytes());
+        copy->Serialize(reading);
+    } catch (const ArchiveError&) {
+        return stored.Bytes();
+    }
+    Archive again = Archive::ForStoring();
+    copy->Serialize(again);
+    return again.Bytes();
 }
 
-}  // namespace
+// The stored forms of every element, list by list.
+std::vector<std::uint8_t> PowerSystem::StoredElements() const {
+    std::vector<std::uint8_t> forms;
+    for (const ElementList& list : lists_) {
+        for (const auto& [key, element] : list.Entries()) {
+            const std::vector<std::uint8_t> form = StoredForm(*element);
+            forms.insert(forms.end(), form.begin(), form.end());
+        }
+    }
+    return forms;
+}
 
 bool PowerSystem::EditProperties(IElement& element) {
     const std::vector<std::uint8_t> before = StoredForm(element);
@@ -405,14 +427,11 @@ bool PowerSystem::EditProperties(IElement& element) {
 }
 
 // The line, fill and font dialog may apply what it chose to every element
-// of the kind: whether it changed anything is told by the whole document.
+// of the kind: whether it changed anything is told by them all.
 bool PowerSystem::EditFillAndFont(IElement& element) {
-    Archive before = Archive::ForStoring();
-    WriteDocument(before);
+    const std::vector<std::uint8_t> before = StoredElements();
     element.EditFillAndFont();
-    Archive after = Archive::ForStoring();
-    WriteDocument(after);
-    return after.Bytes() != before.Bytes();
+    return StoredElements() != before;
 }
 
 void PowerSystem::RedrawView() {

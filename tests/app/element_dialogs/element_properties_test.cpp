@@ -27,6 +27,7 @@
 #include "free_element_dlg.h"
 #include "generator_properties_dlg.h"
 #include "reg_transformer_properties_dlg.h"
+#include "recording_drawing_context.h"
 #include "recording_view.h"
 #include "scripted_prompt_service.h"
 #include "shunt_dialogs.h"
@@ -192,6 +193,33 @@ TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
     // line.
     EXPECT_EQ(opened.size(), 24u);
     EXPECT_TRUE(prompts.Messages().empty());
+}
+
+// OK without a change leaves the document unmarked for every kind, also
+// once the diagram is drawn and its labels measured: a label rebuilt with
+// the text it had is no change.
+TEST(ElementProperties, OkWithoutAChangeOnADrawnDiagramMarksNothing) {
+    ModelWithDialogs m;
+    for (const auto& [key, element] : m.model->List(PowerSystem::kVariableBanks).Entries()) {
+        dynamic_cast<VariableBank&>(*element).Steps().push_back({3, element->GetElementType() == ElementType::VariableBank ? 10.0 : -10.0});
+    }
+    for (const auto& [key, element] : m.model->List(PowerSystem::kLines).Entries()) {
+        if (element->GetElementType() == ElementType::RegulatedTransformer) GiveTaps(*element);
+    }
+    int opened = 0;
+    for (int id = 0; id < PowerSystem::kListCount; ++id) {
+        for (const auto& [key, element] : m.model->List(PowerSystem::ListId(id)).Entries()) {
+            SCOPED_TRACE(element->GetElementType());
+            m.Settle(*element);
+            RecordingDrawingContext drawing;
+            m.model->Draw(drawing, nullptr);
+            m.prompts.dialogScripts.push_back([](QDialog& dialog) { dialog.accept(); });
+            EXPECT_FALSE(m.EditMarks(*element));
+            EXPECT_TRUE(m.view.propertiesAnswer);
+            ++opened;
+        }
+    }
+    EXPECT_GT(opened, 20);
 }
 
 // An edit in any element's dialog, of its values, its name, its flags, a

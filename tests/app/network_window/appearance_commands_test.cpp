@@ -170,6 +170,7 @@ TEST_F(AppearanceCommands, ALineWidthChangedOnAnyRoadMarksTheDocumentAndIsSaved)
             FindControl<QCheckBox>(dialog, LineFillFontDlg::kApplyToAllId)->setChecked(c.applyToAll);
             dialog.accept();
         });
+        view.Canvas()->grab();  // drawn as the user sees it, its labels measured
         const Rect body = bus->GetBoundingRect();
         const Point onBar{body.left, body.top + (body.bottom - body.top) / 4};
         model.SetCurrentElement(bus);
