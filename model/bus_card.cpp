@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -32,28 +31,6 @@ double BankMvarAtStep(const BusRecord& record) {
     }
     return total;
 }
-
-// The smallest and largest Mvar of a switched bank over its positions, at
-// 1 p.u. Within a group the total moves one way, so the extremes lie at
-// position 0 or at a group's last step.
-struct MvarRange {
-    double low = 0.0;
-    double high = 0.0;
-};
-MvarRange BankMvarRange(const BusRecord& record) {
-    double total = record.firstBankBlock;
-    MvarRange range{total, total};
-    for (int i = 1; i < record.bankBlockCount; ++i) {
-        const BankBlock& group = record.bankBlocks[i];
-        total += static_cast<double>(std::max(group.count, 0)) * group.mvar;
-        range.low = std::min(range.low, total);
-        range.high = std::max(range.high, total);
-    }
-    return range;
-}
-
-// Mvar as the card's limit columns show them, to two decimals.
-double InLimitColumns(double mvar) { return std::round(mvar * 100.0); }
 
 }  // namespace
 
@@ -92,32 +69,6 @@ BusCard BusCard::OfRecord(const BusRecord& record, int number, double mvaBase) {
         card.minQ = record.minQ;
     }
     card.remoteBus = card.type == kGeneratorType ? number : 0;
-    return card;
-}
-
-BusCard BusCard::OfUnsolvedBank(const BusRecord& record, int number, double mvaBase) {
-    BusCard card = OfRecord(record, number, mvaBase);
-    if (card.type != kVoltageLimitedType || !record.bankBlocks || record.bankBlockCount < 1) return card;
-    const MvarRange range = BankMvarRange(record);
-    card.shuntB = record.shuntB;
-    card.generationQ = 0.0;
-    // Equal limits, both 0 among them, would read as a bus of unlimited
-    // reactive power.
-    if (InLimitColumns(range.low) == InLimitColumns(range.high)) {
-        card.type = kLoadType;
-        card.shuntB += range.low / mvaBase;
-        card.maxQ = record.maxQ;
-        card.minQ = record.minQ;
-        return card;
-    }
-    // The solver's rule: the value at position 0 says which way the bank
-    // works; a bank with nothing there goes by its kind.
-    const bool capacitive = record.firstBankBlock != 0.0 ? record.firstBankBlock > 0.0 : record.bankTag != 0;
-    card.type = kGeneratorType;
-    card.desiredVoltage = capacitive ? record.minVoltage : record.maxVoltage;
-    card.maxQ = range.high;
-    card.minQ = range.low;
-    card.remoteBus = number;
     return card;
 }
 

@@ -41,14 +41,6 @@ struct BusCard {
     // the band in the limit columns while it is within its steps, as a load
     // bus once out of them.
     static BusCard OfRecord(const BusRecord& record, int number, double mvaBase);
-    // The card of a bank bus whose bank has no state from a solve: not a
-    // bus of voltage limits, whose reader holds the band's edge with
-    // whatever reactive power it takes, but a generator bus holding the
-    // edge the bank switches towards from position 0 (a capacitive bank
-    // the lower, a reactor bank the upper) with the Mvar of the bank's
-    // positions as its reactive limits. A bank whose positions all give
-    // the same Mvar is the fixed shunt it is.
-    static BusCard OfUnsolvedBank(const BusRecord& record, int number, double mvaBase);
     // The record's text; the name trimmed, its blanks made underscores and
     // cut to 12 characters, so that it stays one word in its columns.
     std::string Text() const;

@@ -14,7 +14,6 @@
 #include "message_sink.h"
 #include "power_system.h"
 #include "switch_flow.h"
-#include "variable_bank.h"
 
 namespace {
 
@@ -232,14 +231,7 @@ bool Bus::WriteCDFCard(std::string& card, int* flags) {
     }
     BusRecord record;
     if (!FillSolverRecord(&record, 0)) return false;
-    // A bank's state holds only as a solve gave it: without one the card
-    // asks no more of the bank than its steps hold.
-    const std::vector<IElement*> banks = SwitchedBanks();
-    const auto* bank = banks.empty() ? nullptr : dynamic_cast<const VariableBank*>(banks.front());
-    const bool solvedBank = bank && bank->HasStepState();
-    const int number = static_cast<int>(KeySerial(key_));
-    const BusCard out = record.kind == kBankKind && !solvedBank ? BusCard::OfUnsolvedBank(record, number, GetMvaBase())
-                                                                : BusCard::OfRecord(record, number, GetMvaBase());
+    const BusCard out = BusCard::OfRecord(record, static_cast<int>(KeySerial(key_)), GetMvaBase());
     if (out.type == BusCard::kSwingType) {
         if (flags) *flags = 1;
         if (!record.hasGeneration) {

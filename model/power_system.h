@@ -415,6 +415,7 @@ private:
     // The file road of RunSolver and its two ends: the case composed (and
     // written) with its numbering, the listing read back through it.
     int SolveThroughFiles(const char* inFile, const char* outFile);
+    bool GiveBanksAState();
     bool ComposeIeeeCase(std::string& text, CaseNumbering& numbering);
     bool ReadSolution(const char* path, CaseNumbering& numbering);
     // Solved records into the elements, as ApplyResults does; a bus record
@@ -496,9 +497,15 @@ private:
     bool DeleteSelected();
     bool DeleteCurrent();
     bool OpenCurrentProperties();
-    // The element's properties dialog; true when its OK changed the
-    // element's data (Cancel, or OK without a change, changes nothing).
+    // The element's properties dialog; true when its OK changed what the
+    // document holds of the element (Cancel, or OK without a change,
+    // changes nothing).
     bool EditProperties(IElement& element);
+    // The element's line, fill and font dialog, applied to the element or
+    // to every element of its kind; true when the document changed.
+    bool EditFillAndFont(IElement& element);
+    std::vector<std::uint8_t> StoredForm(IElement& element) const;
+    std::vector<std::uint8_t> StoredElements() const;
     bool CutOrCopy(bool cut);
     bool PasteAt(Point point);
     // The element of the class at the point under a new key of the

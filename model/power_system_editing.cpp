@@ -4,13 +4,14 @@
 // their own files.
 
 #include <algorithm>
-#include <cmath>
+#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "archive.h"
 #include "bounded_move.h"
+#include "element_factory.h"
 #include "element_interface.h"
 #include "element_key.h"
 #include "element_type.h"
@@ -184,17 +185,14 @@ bool PowerSystem::ApplyEditEvent(int event, int tool, int flags, const Point* po
         case EditEvent::DeleteCurrent: return DeleteCurrent();
         case EditEvent::Properties: return OpenCurrentProperties();
         case EditEvent::FillAndFont:
-            if (!current_ || !current_->EditFillAndFont()) return false;
+            if (!current_ || !EditFillAndFont(*current_)) return false;
             RedrawView();
             return true;
         case EditEvent::ContextMenu:
         case EditEvent::FillAndFontAtPoint:
             if (!current_ || tool != EditTool::Selection || !SelectAtPoint(at, false)) return false;
-            if (event == EditEvent::FillAndFontAtPoint) {
-                current_->EditFillAndFont();
-            } else if (view_) {
-                view_->OpenContextMenu(current_, remote_ || !editMode_);
-            }
+            if (event == EditEvent::FillAndFontAtPoint) return EditFillAndFont(*current_);
+            if (view_) view_->OpenContextMenu(current_, remote_ || !editMode_);
             return false;
         case EditEvent::Cut: return CutOrCopy(true);
         case EditEvent::Copy: return CutOrCopy(false);
@@ -390,35 +388,50 @@ bool PowerSystem::OpenCurrentProperties() {
     return true;
 }
 
-namespace {
-
-// What a properties dialog may change of an element: its values, flags and
-// name. A NaN kept is no change.
-struct ElementData {
-    std::vector<double> values;
-    std::vector<std::uint8_t> flags;
-    std::string name;
-
-    explicit ElementData(IElement& element) : name(element.GetName()) {
-        std::span<double> shown;
-        std::vector<std::uint8_t>* shownFlags = nullptr;
-        element.GetValuesAndFlags(shown, shownFlags);
-        values.assign(shown.begin(), shown.end());
-        if (shownFlags) flags = *shownFlags;
+// What a reopened document holds of the element: its stored form read into
+// a new element of its class and stored again, so that what reading passes
+// over (whether a label still waits to be measured on the screen) makes no
+// difference. A form that cannot be read back is taken as it was stored.
+std::vector<std::uint8_t> PowerSystem::StoredForm(IElement& element) const {
+    Archive stored = Archive::ForStoring();
+    element.Serialize(stored);
+    std::unique_ptr<IElement> copy = factory_.Make(element.GetElementType());
+    if (!copy) return stored.Bytes();
+    try {
+        Archive reading = Archive::ForLoading(stored.Bytes());
+        copy->Serialize(reading);
+    } catch (const ArchiveError&) {
+        return stored.Bytes();
     }
-    bool operator==(const ElementData& other) const {
-        const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-        return std::equal(values.begin(), values.end(), other.values.begin(), other.values.end(), same) &&
-               flags == other.flags && name == other.name;
-    }
-};
+    Archive again = Archive::ForStoring();
+    copy->Serialize(again);
+    return again.Bytes();
+}
 
-}  // namespace
+// The stored forms of every element, list by list.
+std::vector<std::uint8_t> PowerSystem::StoredElements() const {
+    std::vector<std::uint8_t> forms;
+    for (const ElementList& list : lists_) {
+        for (const auto& [key, element] : list.Entries()) {
+            const std::vector<std::uint8_t> form = StoredForm(*element);
+            forms.insert(forms.end(), form.begin(), form.end());
+        }
+    }
+    return forms;
+}
 
 bool PowerSystem::EditProperties(IElement& element) {
-    const ElementData before(element);
+    const std::vector<std::uint8_t> before = StoredForm(element);
     if (!element.OpenProperties()) return false;
-    return !(ElementData(element) == before);
+    return StoredForm(element) != before;
+}
+
+// The line, fill and font dialog may apply what it chose to every element
+// of the kind: whether it changed anything is told by them all.
+bool PowerSystem::EditFillAndFont(IElement& element) {
+    const std::vector<std::uint8_t> before = StoredElements();
+    element.EditFillAndFont();
+    return StoredElements() != before;
 }
 
 void PowerSystem::RedrawView() {

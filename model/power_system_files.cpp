@@ -16,6 +16,7 @@
 #include "replacement_file.h"
 #include "scope_exit.h"
 #include "solution_listing.h"
+#include "variable_bank.h"
 #include "view.h"
 
 namespace {
@@ -54,13 +55,32 @@ bool ReadWholeFile(const char* path, std::string& text) {
 bool PowerSystem::ExportIEEECommonFormat(const char* path) {
     CaseNumbering numbering;
     std::string text;
-    if (!path || !ComposeIeeeCase(text, numbering)) return false;
+    if (!path || !GiveBanksAState() || !ComposeIeeeCase(text, numbering)) return false;
     // A failed write leaves the file that was there as it was.
     try {
         WriteFileReplacing(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     } catch (const FileWriteError&) {
         ShowMessageBox(std::string("Cannot write the file ") + path + "!");
         return false;
+    }
+    return true;
+}
+
+// A card holds a switched bank as the fixed shunt of its position, which
+// only a solve gives: a bank that no solve has seen (never solved, edited
+// since, copied, reopened) has the network solved first, as the export
+// through the solver does. A failed solve has told why. A bus group holds
+// its banks as they are.
+bool PowerSystem::GiveBanksAState() {
+    BuildBusGroups();
+    for (const auto& [key, element] : lists_[kBuses].Entries()) {
+        const auto* bus = dynamic_cast<const Bus*>(element);
+        if (!bus || busGroups_.GetGroup(key) >= 0 ||
+            static_cast<int>(element->GetValues()[Bus::kKind]) != Bus::kBankKind)
+            continue;
+        const std::vector<IElement*> banks = bus->SwitchedBanks();
+        const auto* bank = banks.empty() ? nullptr : dynamic_cast<const VariableBank*>(banks.front());
+        if (bank && !bank->HasStepState()) return SolveThroughRecords(nullptr, nullptr) == 1;
     }
     return true;
 }
@@ -161,7 +181,7 @@ int PowerSystem::SolveThroughFiles(const char* inFile, const char* outFile) {
     });
     CaseNumbering numbering;
     std::string text;
-    if (!ComposeIeeeCase(text, numbering)) return 0;
+    if (!GiveBanksAState() || !ComposeIeeeCase(text, numbering)) return 0;
     {
         std::ofstream file(inFile, std::ios::binary | std::ios::trunc);
         file << text;

@@ -2,6 +2,8 @@
 // continuation run, and the results read back into the elements.
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,7 +115,9 @@ int PowerSystem::RunContinuation(const char* file, bool toMaxLoad, double maxLoa
     if (!StartStudy()) return 0;
     // The table gets the total load P column.
     solver_->SetTotalsColumns(false, false, true, false);
-    solver_->SetMaxLoad(toMaxLoad ? maxLoadMw : -1.0);
+    // The solver takes a maximum at or below 0 for none; such a stop lies
+    // at or below the base load, as the smallest positive one does.
+    solver_->SetMaxLoad(toMaxLoad ? std::max(maxLoadMw, std::numeric_limits<double>::denorm_min()) : -1.0);
     // A run to a maximum load without a file writes no table.
     const char* text = file ? file : toMaxLoad ? "" : continuationResult_.c_str();
     // A failed run (the table that could not be written among its causes,
@@ -124,12 +128,13 @@ int PowerSystem::RunContinuation(const char* file, bool toMaxLoad, double maxLoa
     }
     if (!toMaxLoad) return solver_->GetPointCount() < 2 ? 0 : 1;
     IRecordCursor* results = solver_->GetResultCursor();
-    // The tracing stops at the first point at or above the load asked for.
-    // A curve whose nose lies below that load turns there and ends on its
-    // lower branch: a state that answers no load asked for, which neither
-    // the diagram nor the elements are given.
+    // The tracing stops at the first point at or above the load asked for,
+    // the base case for a load at or below its own. A curve whose nose lies
+    // below that load turns there and ends on its lower branch: a state
+    // that answers no load asked for, which neither the diagram nor the
+    // elements are given.
     const double reached = TotalLoadMw(results);
-    if (maxLoadMw > 0.0 && !(reached >= maxLoadMw * (1.0 - kLoadMatch))) {
+    if (!(reached >= maxLoadMw - std::fabs(maxLoadMw) * kLoadMatch)) {
         ReportLoadNotReached(maxLoadMw, file);
         return 0;
     }

@@ -12,6 +12,7 @@ packages=(
   libsuitesparse-dev
   qt6-base-dev qt6-svg-dev libemf2svg-dev libuemf-dev libfontconfig-dev fonts-liberation xvfb imagemagick
   poppler-utils desktop-file-utils
+  openbox xdotool
 )
 
 missing=()

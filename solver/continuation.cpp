@@ -164,9 +164,11 @@ int Solver::RunContinuation() {
     for (const auto& bus : network_->buses) trace.baseVoltages.push_back(bus->voltage);
     WriteTableHeader(trace.file);
     trace.tableStarted = true;
-    CheckStopConditions(StopChecks{});
+    // A maximum load at or below the base load is reached by the base case.
+    const bool stopAtBase = CheckStopConditions(StopChecks{});
     WriteTableRow(trace.file);
     trace.rowOpen = true;
+    if (stopAtBase) return EndContinuation(trace, trace.lastResult);
 
     // A start further up the curve (option L) becomes the base load. A
     // start that has no solution (beyond the nose) leaves the curve to be

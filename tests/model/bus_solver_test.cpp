@@ -330,39 +330,6 @@ TEST_F(BusRecordTest, IeeeCardsOfEachKind) {
     EXPECT_TRUE(prompt.boxes.empty());
 }
 
-// A bank that no solve has given a state is written as a generator bus
-// holding the band's edge that the bank switches towards from position 0,
-// within the Mvar of its positions: the lower edge for capacitors, the
-// upper for reactors. One whose positions all give the same Mvar is the
-// fixed shunt it is: equal limits would read as unlimited.
-TEST_F(BusRecordTest, IeeeCardsOfBanksWithoutAStateFromASolve) {
-    struct Case {
-        const char* name;
-        bool capacitorBank;
-        std::vector<BankBlock> steps;
-        const char* card;
-    } cases[] = {
-        {"capacitors", true, {{3, 0.0}, {8, 10.0}},
-         "   1 B1            1  1  2 1.0200  -2.00     0.00     0.00     0.00    0.00  110.00 0.9500"
-         "   80.00    0.00  0.0000  0.0000    1"},
-        {"reactors", false, {{0, 0.0}, {4, -5.0}},
-         "   2 B1            1  1  2 1.0200  -2.00     0.00     0.00     0.00    0.00  110.00 1.1000"
-         "    0.00  -20.00  0.0000  0.0000    2"},
-        {"no steps", true, {{0, 5.0}},
-         "   3 B1            1  1  0 1.0200  -2.00     0.00     0.00     0.00    0.00  110.00 1.0000"
-         "    0.00    0.00  0.0000  0.0500    0"},
-    };
-    for (Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bus& bus = MakeBus(7);
-        Add(bus, ElementType::VariableBank, Category::CapacitorBank).bankRecord = {
-            c.capacitorBank, c.steps[0].count, 0.0, 0.0, c.steps[0].mvar, &c.steps};
-        std::string card;
-        ASSERT_TRUE(bus.WriteCDFCard(card, nullptr));
-        EXPECT_EQ(card, c.card);
-    }
-}
-
 TEST_F(BusRecordTest, IeeeCardRefusalsWriteNothing) {
     Bus& swing = MakeBus(0);
     Add(swing, ElementType::Load, Category::Load);

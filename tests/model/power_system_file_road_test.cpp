@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -507,9 +508,9 @@ std::vector<ElementAtC> BankCasesAtC() {
 // the model's case file says too, whatever voltages the model holds. A
 // switched bank is written from its own state, as the last solve left it
 // (its position, and whether it ran out of steps); a document never solved
-// writes the same cards but for what a solve changes, except for a bank,
-// which has no state before a solve (see
-// TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSteps).
+// writes the same cards but for what a solve changes, and a bank that no
+// solve has seen is given its state by a solve first (see
+// TheWriterSolvesANetworkWhoseBankNoSolveHasSeen).
 TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
     using Bank = ElementAtC::Bank;
     std::vector<ElementAtC> kinds = {
@@ -567,15 +568,10 @@ TEST(PowerSystemFileRoad, EveryRoadSolvesTheSameNetworkForEachElementKind) {
             EXPECT_EQ(WithoutSolvedColumns(freshCards), WithoutSolvedColumns(ModelCase(model, folder)));
         }
 
-        // A document never solved: File > Export solves it and takes its
-        // results, bank steps included, so that the roads after it agree.
-        // Without a bank the file roads agree from the start.
+        // A document never solved: every road agrees from the start.
         for (const Road& road : kRoads) {
             SCOPED_TRACE(std::string("fresh document, ") + road.name);
             FeederWithElement fresh(kind);
-            if (kind.bank != Bank::None) {
-                ASSERT_TRUE(kRoads[0].run(fresh.net.model(), folder));
-            }
             ClearResults(fresh.net.model());
             ASSERT_TRUE(road.run(fresh.net.model(), folder));
             ExpectSameResults(f5, ResultsOf(fresh.net.model()), busCount);
@@ -606,41 +602,6 @@ TEST(PowerSystemFileRoad, AnElementAddedAfterTheLastSolveTakesPartInEveryRoad) {
     }
 }
 
-// Mvar that the element at C gives, from what a road brought back: the
-// flows into C's lines and its load, less its fixed capacitors at the
-// solved voltage.
-double MvarGivenAtC(PowerSystem& model, Bus& c) {
-    const double v = c.GetValues()[Bus::kVoltage];
-    double mvar = 0.0;
-    for (int key : c.GetKeyList()) {
-        IElement* element = model.FindByKey(key);
-        const double* values = element ? element->GetValues() : nullptr;
-        if (!values || !element->IsOn()) continue;
-        switch (KeyCategory(key)) {
-            case Category::Line:
-                mvar += element->GetEndKeys()[0] == c.GetKey() ? values[BranchData::kQFrom] : values[BranchData::kQTo];
-                break;
-            case Category::Load: mvar += values[Load::kQ]; break;
-            case Category::Capacitor: mvar -= values[Shunt::kQ] * v * v; break;
-            default: break;
-        }
-    }
-    return mvar;
-}
-
-// The smallest and largest Mvar (at 1 p.u.) of the bank's positions.
-std::pair<double, double> MvarRangeOf(const VariableBank& bank) {
-    double total = bank.GetSteps()[0].mvar;
-    std::pair<double, double> range{total, total};
-    for (std::size_t i = 1; i < bank.GetSteps().size(); ++i) {
-        for (int step = 0; step < bank.GetSteps()[i].count; ++step) {
-            total += bank.GetSteps()[i].mvar;
-            range = {std::min(range.first, total), std::max(range.second, total)};
-        }
-    }
-    return range;
-}
-
 VariableBank* BankAt(PowerSystem& model, const Bus& bus) {
     for (int key : bus.GetKeyList())
         if (auto* bank = dynamic_cast<VariableBank*>(model.FindByKey(key))) return bank;
@@ -666,11 +627,11 @@ void ScaleLoadAtC(FeederWithElement& feeder, double factor, RecordingView& view)
 
 // The model's writer on banks that no solve has given a state, or whose
 // state an edit since may have changed: a document never solved, one whose
-// load at C was raised or cut after F5, and a reopened .pf. Each case,
-// re-solved by the driver, stands within 0.02 p.u. of F5 where F5 leaves
-// the bank in steps, and asks of the bank no Mvar beyond its steps' range
-// in any case.
-TEST(PowerSystemFileRoad, TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSteps) {
+// load at C was raised or cut after F5, and a reopened .pf. A card holds a
+// bank at one position, so the writer solves such a network first: re-solved
+// by the driver, each case stands within 0.02 p.u. of F5, out of steps too;
+// where F5 finds no solution the writer writes nothing and says why.
+TEST(PowerSystemFileRoad, TheWriterSolvesANetworkWhoseBankNoSolveHasSeen) {
     struct Scenario {
         const char* name;
         bool solvedFirst;
@@ -680,11 +641,21 @@ TEST(PowerSystemFileRoad, TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSt
     const Scenario scenarios[] = {
         {"fresh document", false, 1.0, false},
         {"C's load raised by a tenth after F5", true, 1.1, false},
+        {"C's load raised by two fifths after F5", true, 1.4, false},
         {"C's load cut to a third after F5", true, 1.0 / 3.0, false},
         {"reopened .pf", true, 1.0, true},
+        {"fresh document with C's load raised by two fifths", false, 1.4, false},
     };
+    std::vector<ElementAtC> kinds = BankCasesAtC();
+    kinds.push_back({"capacitor bank 3 x 10 Mvar",
+                     [](DrawnNetwork& net, Bus& c) { BankAtC<VariableBank>(net, c, {3, 10.0}, 0.95, 0.97); }});
+    kinds.push_back({"reactor bank 8 x 3 Mvar beside 60 Mvar", [](DrawnNetwork& net, Bus& c) {
+                         Capacitor60Mvar(net, c);
+                         BankAtC<VariableReactorBank>(net, c, {8, -3.0}, 0.95, 0.97);
+                     }});
     ScratchFolder folder("file_road_unsolved_banks");
-    for (const ElementAtC& kind : BankCasesAtC()) {
+    std::set<std::string> compared;  // the cases re-solved beside F5
+    for (const ElementAtC& kind : kinds) {
         for (const Scenario& scenario : scenarios) {
             SCOPED_TRACE(std::string(kind.name) + ", " + scenario.name);
             FeederWithElement twin(kind);
@@ -693,19 +664,27 @@ TEST(PowerSystemFileRoad, TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSt
                 for (int v : {Load::kP, Load::kQ, Load::kPConstantPower, Load::kQConstantPower})
                     load->GetValues()[v] *= scenario.loadFactor;
             }
-            // A step of 10 Mvar carries C across a band of 0.02 p.u. at most
+            // A step of 10 Mvar carries C across a band of 0.02 p.u. at some
             // loads (here at 1.1 times C's load): such a bank switches back
-            // and forth, and F5 gives no solution to stand near.
+            // and forth, and F5 gives no solution.
             const bool solved = twin.net.model().RunSolver(nullptr, nullptr, nullptr) == 1;
-            const bool inSteps = solved && twin.BankAtC()->HasStepState() && twin.BankAtC()->OutOfSteps() == 0;
 
             FeederWithElement feeder(kind);
             PowerSystem* model = &feeder.net.model();
+            RecordingMessageSink* sink = &feeder.sink;
             if (scenario.solvedFirst) {
                 ASSERT_EQ(model->RunSolver(nullptr, nullptr, nullptr), 1);
             }
             RecordingView view;
-            if (scenario.loadFactor != 1.0) ScaleLoadAtC(feeder, scenario.loadFactor, view);
+            if (scenario.loadFactor != 1.0) {
+                if (scenario.solvedFirst) {
+                    ScaleLoadAtC(feeder, scenario.loadFactor, view);
+                } else {
+                    double* load = model->FindAttached(feeder.c->GetKey(), Category::Load)->GetValues();
+                    for (int v : {Load::kP, Load::kQ, Load::kPConstantPower, Load::kQConstantPower})
+                        load[v] *= scenario.loadFactor;
+                }
+            }
             std::unique_ptr<DocumentModel> reopened;
             if (scenario.reopened) {
                 Archive out = Archive::ForStoring();
@@ -713,22 +692,30 @@ TEST(PowerSystemFileRoad, TheWriterAsksOfABankWithoutASolvedStateNoMoreThanItsSt
                 reopened = std::make_unique<DocumentModel>();
                 reopened->Load(out.Bytes());
                 model = &**reopened;
+                sink = &reopened->sink;
             }
             ClearResults(*model);
-            ASSERT_TRUE(kRoads[2].run(*model, folder));
-            Bus& c = *BusNamed(*model, "C");
-            const VariableBank& bank = *BankAt(*model, c);
-            EXPECT_FALSE(bank.HasStepState());
-            if (inSteps) {
-                EXPECT_NEAR(c.GetValues()[Bus::kVoltage], twin.c->GetValues()[Bus::kVoltage], 0.02);
+            sink->messages.clear();
+            EXPECT_EQ(kRoads[2].run(*model, folder), solved);
+            if (!solved) {
+                EXPECT_FALSE(sink->messages.empty());
+                if (sink->messages.empty()) continue;
+                EXPECT_EQ(sink->messages.back().level, 3);
+                EXPECT_NE(sink->messages.back().text.find("Newton's method"), std::string::npos)
+                    << sink->messages.back().text;
+                continue;
             }
-            // The listing's Mvar to two decimals at each end.
-            const auto [low, high] = MvarRangeOf(bank);
-            const double given = MvarGivenAtC(*model, c);
-            EXPECT_GE(given, low - 0.02);
-            EXPECT_LE(given, high + 0.02);
+            Bus& c = *BusNamed(*model, "C");
+            EXPECT_TRUE(BankAt(*model, c)->HasStepState());
+            EXPECT_NEAR(c.GetValues()[Bus::kVoltage], twin.c->GetValues()[Bus::kVoltage], 0.02);
+            compared.insert(std::string(kind.name) + ", " + scenario.name);
         }
     }
+    // Where a card of the bank's Mvar at 1 p.u. stood far off: all steps
+    // in at 0.82 p.u., and out of steps above the band at 1.16 p.u.
+    EXPECT_TRUE(compared.contains("capacitor bank 3 x 10 Mvar, C's load raised by two fifths after F5"));
+    EXPECT_TRUE(compared.contains("capacitor bank 3 x 10 Mvar, fresh document with C's load raised by two fifths"));
+    EXPECT_TRUE(compared.contains("reactor bank 8 x 3 Mvar beside 60 Mvar, C's load cut to a third after F5"));
 }
 
 // Two switched banks on C: the record has room for one, so every road
@@ -812,24 +799,43 @@ TEST(PowerSystemFileRoad, TwoBanksOnOneBusAreRefusedNamingBoth) {
     }
 }
 
-// C2 joined to C by a closed breaker: a capacitor bank at position 3 on C2
-// takes part in the group's solve with its 30 Mvar as a fixed shunt, as a
-// capacitor of 30 Mvar there does, and the message says that its switching
-// is not applied.
-TEST(PowerSystemFileRoad, ABankOnAGroupedBusIsAFixedShuntAtItsPresentSteps) {
+// C2 joined to C by a closed breaker: the switched banks on C2 take part in
+// the group's solve as fixed shunts at their present steps, as a capacitor
+// of their 30 Mvar there does, every bank of them, and the message says
+// that their switching is not applied.
+TEST(PowerSystemFileRoad, BanksOnAGroupedBusAreFixedShuntsAtTheirPresentSteps) {
     auto withC2 = [](DrawnNetwork& net, Bus& c) -> Bus& {
         Bus& c2 = net.AddBus("C2");
         net.Join<CircuitBreaker>(c, c2, 35).SetOn(true);
         return c2;
     };
-    const ElementAtC bankOnC2{"bank at position 3 on C2", [&](DrawnNetwork& net, Bus& c) {
-                                  Bus& c2 = withC2(net, c);
-                                  BankAtC<VariableBank>(net, c2, {8, 10.0}, 0.95, 0.97);
-                                  auto* bank = dynamic_cast<VariableBank*>(net.model().FindAttached(c2.GetKey(),
-                                                                                             Category::CapacitorBank));
-                                  bank->Steps()[0].count = 3;
-                                  bank->SetName("Q");
-                              }};
+    // A capacitor bank on C2 at `position` of its steps.
+    auto bankOnC2 = [](DrawnNetwork& net, Bus& c2, BankBlock steps, int position, const char* name) {
+        auto& bank = net.Hang<VariableBank>(c2, 10 + 10 * static_cast<int>(net.model().List(PowerSystem::kVariableBanks).GetCount()));
+        bank.Steps().push_back(steps);
+        bank.Steps()[0].count = position;
+        bank.SetName(name);
+        c2.GetValues()[Bus::kKind] = Bus::kBankKind;
+        c2.GetValues()[Bus::kMinVoltage] = 0.95;
+        c2.GetValues()[Bus::kMaxVoltage] = 0.97;
+    };
+    struct Case {
+        ElementAtC element;
+        std::vector<std::string> held;  // what the message says of each bank
+    };
+    const Case cases[] = {
+        {{"bank at position 3 on C2",
+          [&](DrawnNetwork& net, Bus& c) { bankOnC2(net, withC2(net, c), {8, 10.0}, 3, "Q"); }},
+         {": the switching of bank 'Q' is not applied, its present 30 Mvar are held as a fixed shunt"}},
+        {{"banks of 20 and 10 Mvar on C2",
+          [&](DrawnNetwork& net, Bus& c) {
+              Bus& c2 = withC2(net, c);
+              bankOnC2(net, c2, {2, 10.0}, 2, "Q20");
+              bankOnC2(net, c2, {4, 5.0}, 2, "Q10");
+          }},
+         {": the switching of bank 'Q20' is not applied, its present 20 Mvar are held as a fixed shunt",
+          ": the switching of bank 'Q10' is not applied, its present 10 Mvar are held as a fixed shunt"}},
+    };
     const ElementAtC capacitorOnC2{"30 Mvar capacitor on C2", [&](DrawnNetwork& net, Bus& c) {
                                        net.Hang<Capacitor>(withC2(net, c), 10).GetValues()[Shunt::kQ] = 30.0;
                                    }};
@@ -840,25 +846,28 @@ TEST(PowerSystemFileRoad, ABankOnAGroupedBusIsAFixedShuntAtItsPresentSteps) {
     const std::size_t busCount = static_cast<std::size_t>(twin.net.model().List(PowerSystem::kBuses).GetCount());
     EXPECT_GT(twin.c->GetValues()[Bus::kVoltage], 0.9);
 
-    for (int road = -1; road < static_cast<int>(std::size(kRoads)); ++road) {
-        SCOPED_TRACE(road < 0 ? "F5" : kRoads[road].name);
-        FeederWithElement feeder(bankOnC2);
-        PowerSystem& model = feeder.net.model();
-        ClearResults(model);
-        if (road < 0) {
-            ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
-        } else {
-            ASSERT_TRUE(kRoads[road].run(model, folder));
+    for (const Case& c : cases) {
+        for (int road = -1; road < static_cast<int>(std::size(kRoads)); ++road) {
+            SCOPED_TRACE(std::string(c.element.name) + ", " + (road < 0 ? "F5" : kRoads[road].name));
+            FeederWithElement feeder(c.element);
+            PowerSystem& model = feeder.net.model();
+            ClearResults(model);
+            if (road < 0) {
+                ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+            } else {
+                ASSERT_TRUE(kRoads[road].run(model, folder));
+            }
+            ExpectSameResults(fixed, ResultsOf(model), busCount);
+            for (const auto& [key, bank] : model.List(PowerSystem::kVariableBanks).Entries()) {
+                EXPECT_FALSE(dynamic_cast<VariableBank&>(*bank).HasStepState());
+            }
+            std::string said = "Bus 'C2' is in BusGroup 0, which does not apply its voltage control";
+            for (const std::string& held : c.held) said += held;
+            said += "!";
+            EXPECT_TRUE(std::any_of(feeder.sink.messages.begin(), feeder.sink.messages.end(),
+                                    [&](const auto& m) { return m.level == 2 && m.text == said; }))
+                << said;
         }
-        ExpectSameResults(fixed, ResultsOf(model), busCount);
-        const VariableBank& bank = *BankAt(model, *BusNamed(model, "C2"));
-        EXPECT_EQ(bank.GetSteps()[0].count, 3);
-        EXPECT_FALSE(bank.HasStepState());
-        const std::string said =
-            "Bus 'C2' is in BusGroup 0, which does not apply its voltage control: the switching of bank 'Q' is not "
-            "applied, its present 30 Mvar are held as a fixed shunt!";
-        EXPECT_TRUE(std::any_of(feeder.sink.messages.begin(), feeder.sink.messages.end(),
-                                [&](const auto& m) { return m.level == 2 && m.text == said; }));
     }
 }
 

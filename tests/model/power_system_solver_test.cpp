@@ -267,7 +267,7 @@ TEST(PowerSystemSolver, OnlyEditsThatChangeTheNetworkGreyTheResults) {
          }, true, false},
         {"copying", [](Editing& e) { return e.PickAnd(EditEvent::Copy); }, false, false},
         {"fill and font", [](Editing& e) {
-             e.view.fillAndFontAnswer = ColorRef{};
+             e.view.fillAndFontAnswer = ColorRef{0x123456};
              return e.PickAnd(EditEvent::FillAndFont);
          }, true, false},
         {"Properties, Cancel", [](Editing& e) { return e.Properties(false, nullptr); }, false, false},

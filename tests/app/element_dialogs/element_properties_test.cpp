@@ -27,6 +27,8 @@
 #include "free_element_dlg.h"
 #include "generator_properties_dlg.h"
 #include "reg_transformer_properties_dlg.h"
+#include "recording_drawing_context.h"
+#include "recording_view.h"
 #include "scripted_prompt_service.h"
 #include "shunt_dialogs.h"
 #include "variable_bank.h"
@@ -122,6 +124,35 @@ void GiveTaps(IElement& transformer) {
     values[BranchData::kUpperLimit] = 121.0;
 }
 
+// A model of every kind whose view opens an element's dialog as the
+// network window does.
+struct ModelWithDialogs {
+    DocumentModel model;
+    ScriptedPromptService prompts;
+    RecordingView view;
+
+    ModelWithDialogs() {
+        FillWithEveryKind(*model);
+        view.propertiesEdit = [this](IElement& element) { view.propertiesAnswer = RunElementProperties(element, prompts); };
+        model->SetView(&view);
+    }
+    // Settles the element by an OK that changes nothing the dialog shows
+    // (a bus's voltage goes back to its desired value, a transformer's
+    // name is cleared): what a test edits next is left alone to mark the
+    // document.
+    void Settle(IElement& element) {
+        prompts.dialogScripts.push_back([](QDialog& dialog) { dialog.accept(); });
+        EditMarks(element);
+    }
+    // The element's dialog opened from the diagram: true when the edit
+    // marks the document modified.
+    bool EditMarks(IElement& element) {
+        model->SetCurrentElement(&element);
+        const Point at = element.GetCenter();
+        return model->HandleEditEvent(EditEvent::Properties, EditTool::Selection, 0, &at, nullptr);
+    }
+};
+
 TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
     DocumentModel model;
     FillWithEveryKind(*model);
@@ -164,14 +195,58 @@ TEST(ElementProperties, OkWithoutChangesLeavesEveryKindAsItWas) {
     EXPECT_TRUE(prompts.Messages().empty());
 }
 
-TEST(ElementProperties, EditsOfEveryKindSurviveSavingAndLoading) {
+// OK without a change leaves the document unmarked for every kind, also
+// once the diagram is drawn and its labels measured: a label rebuilt with
+// the text it had is no change.
+TEST(ElementProperties, OkWithoutAChangeOnADrawnDiagramMarksNothing) {
+    ModelWithDialogs m;
+    for (const auto& [key, element] : m.model->List(PowerSystem::kVariableBanks).Entries()) {
+        dynamic_cast<VariableBank&>(*element).Steps().push_back({3, element->GetElementType() == ElementType::VariableBank ? 10.0 : -10.0});
+    }
+    for (const auto& [key, element] : m.model->List(PowerSystem::kLines).Entries()) {
+        if (element->GetElementType() == ElementType::RegulatedTransformer) GiveTaps(*element);
+    }
+    int opened = 0;
+    for (int id = 0; id < PowerSystem::kListCount; ++id) {
+        for (const auto& [key, element] : m.model->List(PowerSystem::ListId(id)).Entries()) {
+            SCOPED_TRACE(element->GetElementType());
+            m.Settle(*element);
+            RecordingDrawingContext drawing;
+            m.model->Draw(drawing, nullptr);
+            m.prompts.dialogScripts.push_back([](QDialog& dialog) { dialog.accept(); });
+            EXPECT_FALSE(m.EditMarks(*element));
+            EXPECT_TRUE(m.view.propertiesAnswer);
+            ++opened;
+        }
+    }
+    EXPECT_GT(opened, 20);
+}
+
+// An edit in any element's dialog, of its values, its name, its flags, a
+// bank's steps or a bar's length, marks the document and is saved.
+TEST(ElementProperties, EditsOfEveryKindMarkTheDocumentAndSurviveSavingAndLoading) {
     struct Case {
         int classType;
         std::function<void(QDialog&)> edit;
         std::function<void(IElement&)> check;
+        std::function<void(QDialog&)> nested = nullptr;  // a dialog the edit opens
     };
     using Bus = BusPropertiesDlg;
     const Case cases[] = {
+        {ElementType::Bus, [](QDialog& d) { Type(d, Bus::kLengthId, "100"); },
+         [](IElement& e) { EXPECT_EQ(e.GetLength(), 100); }},
+        {ElementType::VariableBank, [](QDialog& d) { dynamic_cast<CDlgVarCondenserProperties&>(d).OnAdd(); },
+         [](IElement& e) {
+             const std::vector<BankBlock>& steps = dynamic_cast<VariableBank&>(e).GetSteps();
+             ASSERT_EQ(steps.size(), 2u);
+             EXPECT_EQ(steps[1].count, 10);
+             EXPECT_EQ(steps[1].mvar, 0.1);
+         },
+         [](QDialog& d) { d.accept(); }},
+        {ElementType::Transformer, [](QDialog& d) { Type(d, CDlgFixedTapTransformerProperties::kFromTapId, "121"); },
+         [](IElement& e) { EXPECT_EQ(Values(e)[BranchData::kFromTapKv], 121); }},
+        {ElementType::RegulatedTransformer, [](QDialog& d) { Type(d, RegTransformerPropertiesDlg::kMaximumId, "130"); },
+         [](IElement& e) { EXPECT_EQ(Values(e)[BranchData::kUpperLimit], 130); }},
         {ElementType::Bus,
          [](QDialog& d) {
              Type(d, Bus::kNameId, "North");
@@ -271,20 +346,23 @@ TEST(ElementProperties, EditsOfEveryKindSurviveSavingAndLoading) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.classType);
-        DocumentModel model;
-        FillWithEveryKind(*model);
-        IElement* element = FirstOfType(*model, c.classType);
+        ModelWithDialogs m;
+        IElement* element = FirstOfType(*m.model, c.classType);
         ASSERT_NE(element, nullptr);
-        ScriptedPromptService prompts;
-        prompts.dialogScripts.push_back([&c](QDialog& dialog) {
+        if (c.classType == ElementType::RegulatedTransformer) GiveTaps(*element);
+        m.Settle(*element);
+        m.prompts.dialogScripts.push_back([&c](QDialog& dialog) {
             c.edit(dialog);
             dialog.accept();
         });
-        ASSERT_TRUE(RunElementProperties(*element, prompts));
-        EXPECT_TRUE(prompts.Messages().empty());
+        if (c.nested) m.prompts.dialogScripts.push_back(c.nested);
+        EXPECT_TRUE(m.EditMarks(*element));
+        EXPECT_TRUE(m.view.propertiesAnswer);
+        EXPECT_TRUE(m.prompts.dialogScripts.empty());
+        EXPECT_TRUE(m.prompts.Messages().empty());
 
         DocumentModel read;
-        read.Load(model.Save());
+        read.Load(m.model.Save());
         IElement* stored = read->FindByKey(element->GetKey());
         ASSERT_NE(stored, nullptr);
         c.check(*stored);
@@ -333,16 +411,15 @@ TEST(ElementProperties, AValueTypedRefusedAndPutBackIsNotStored) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.classType);
-        DocumentModel model;
-        FillWithEveryKind(*model);
-        IElement* element = FirstOfType(*model, c.classType);
+        ModelWithDialogs m;
+        IElement* element = FirstOfType(*m.model, c.classType);
         ASSERT_NE(element, nullptr);
         if (c.classType == ElementType::RegulatedTransformer) GiveTaps(*element);
+        m.Settle(*element);
         Snapshot expected = Take(*element);
-        if (IsBusType(c.classType)) expected.values[1] = expected.values[3];
         if (c.kept.first >= 0) expected.values[static_cast<std::size_t>(c.kept.first)] = c.kept.second;
 
-        ScriptedPromptService prompts;
+        ScriptedPromptService& prompts = m.prompts;
         bool refused = false;
         prompts.dialogScripts.push_back([&](QDialog& dialog) {
             std::map<int, QString> opening;
@@ -355,7 +432,10 @@ TEST(ElementProperties, AValueTypedRefusedAndPutBackIsNotStored) {
             for (int id : c.putBack) Field(dialog, id).setText(opening.at(id));
             dialog.accept();
         });
-        EXPECT_TRUE(RunElementProperties(*element, prompts));
+        // Only a value kept differs from what the element held: the rest
+        // leaves the document unmarked.
+        EXPECT_EQ(m.EditMarks(*element), c.kept.first >= 0);
+        EXPECT_TRUE(m.view.propertiesAnswer);
         EXPECT_TRUE(refused);
         EXPECT_EQ(prompts.Messages().size(), 1u);
         EXPECT_EQ(Take(*element).values, expected.values);

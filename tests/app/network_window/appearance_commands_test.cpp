@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include <QImage>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include "background_color_dlg.h"
@@ -16,6 +18,8 @@
 #include "element_type.h"
 #include "emf_drawing_context.h"
 #include "fixed_metric_measurer.h"
+#include "model_interface.h"
+#include "network_edit_event.h"
 #include "line_fill_font_dlg.h"
 #include "network_view_fixture.h"
 #include "power_system.h"
@@ -120,6 +124,73 @@ TEST_F(AppearanceCommands, ALinesLabelsLineColourAndWidthAreEditedThroughItsRequ
         EXPECT_EQ(FindControl<QLineEdit>(dialog, LineFillFontDlg::kLineWidthId)->text(), "3");
     });
     EXPECT_FALSE(line->EditFillAndFont());
+}
+
+// The line, fill and font dialog marks the document whenever it changes
+// what the file holds, on every road: Ctrl + right button on one bus, the
+// context menu's item for one bus, and "Apply to all existing" for every
+// bus. OK without a change leaves no mark.
+TEST_F(AppearanceCommands, ALineWidthChangedOnAnyRoadMarksTheDocumentAndIsSaved) {
+    struct Case {
+        const char* road;
+        int event;
+        const char* bus;
+        const char* width;
+        bool applyToAll;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"Ctrl + right button", EditEvent::FillAndFontAtPoint, "Bus 9", "3", false, true},
+        {"context menu", EditEvent::FillAndFont, "Bus 9", "3", false, true},
+        {"context menu, apply to all", EditEvent::FillAndFont, "Bus 14", "2", true, true},
+        {"Ctrl + right button, unchanged", EditEvent::FillAndFontAtPoint, "Bus 9", "1", false, false},
+        {"context menu, unchanged, to all", EditEvent::FillAndFont, "Bus 14", "1", true, false},
+    };
+    ASSERT_TRUE(Start());
+    const QString sample = folder.filePath("sample.pf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.road);
+        QFile::remove(sample);
+        ASSERT_TRUE(QFile::copy(EXAMPLES_DIR "/ieee14.pf", sample));
+        ASSERT_NE(app->OpenDocumentFile(sample), nullptr);
+        auto& view = dynamic_cast<CTavrinView&>(Windows().back()->View());
+        CTavrinDoc& document = *view.GetDocument();
+        auto& model = static_cast<PowerSystem&>(ModelOf(view));
+        auto busNamed = [](PowerSystem& in, const char* name) -> IElement* {
+            for (const auto& [key, element] : in.List(PowerSystem::kBuses).Entries()) {
+                if (element->GetName() == name) return element;
+            }
+            return nullptr;
+        };
+        IElement* bus = busNamed(model, c.bus);
+        ASSERT_NE(bus, nullptr);
+        ASSERT_EQ(bus->GetPenWidth(), 1);
+        Script<LineFillFontDlg>([&c](LineFillFontDlg& dialog) {
+            FindControl<QLineEdit>(dialog, LineFillFontDlg::kLineWidthId)->setText(c.width);
+            FindControl<QCheckBox>(dialog, LineFillFontDlg::kApplyToAllId)->setChecked(c.applyToAll);
+            dialog.accept();
+        });
+        view.Canvas()->grab();  // drawn as the user sees it, its labels measured
+        const Rect body = bus->GetBoundingRect();
+        const Point onBar{body.left, body.top + (body.bottom - body.top) / 4};
+        model.SetCurrentElement(bus);
+        document.HandleEditEvent(c.event, EditEventArgs::RightButton(MouseFlag::Control, onBar, onBar), &view);
+        ASSERT_TRUE(prompts.dialogScripts.empty());
+        EXPECT_EQ(document.IsModified(), c.changes);
+        EXPECT_EQ(bus->GetPenWidth(), std::atoi(c.width));
+
+        ASSERT_TRUE(document.DoSave(sample));
+        Windows().back()->CloseWithoutAsking();
+        SettleDeletions();
+        ASSERT_NE(app->OpenDocumentFile(sample), nullptr);
+        auto& reopened = static_cast<PowerSystem&>(ModelOf(dynamic_cast<CTavrinView&>(Windows().back()->View())));
+        for (const auto& [key, element] : reopened.List(PowerSystem::kBuses).Entries()) {
+            const bool edited = c.applyToAll || element->GetName() == c.bus;
+            EXPECT_EQ(element->GetPenWidth(), edited ? std::atoi(c.width) : 1) << element->GetName();
+        }
+        Windows().back()->CloseWithoutAsking();
+        SettleDeletions();
+    }
 }
 
 TEST_F(AppearanceCommands, TheBackgroundColourGoesToTheDiagramAndAsAskedToTheSettings) {

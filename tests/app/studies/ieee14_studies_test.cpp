@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -272,9 +273,10 @@ TEST_F(Ieee14Studies, ThePVCurvesNoseIsTheCommandLineContinuations) {
     }
 }
 
-// Stopped at a total load beyond the curve's nose, F6 fails: it names the
-// largest load traced (the nose of the whole curve, drawn without a stop)
-// and leaves every element as it was, the lower branch's end unshown.
+// Stopped at a total load beyond the curve's nose (333.7 MW), however
+// little beyond, F6 fails: it names the largest load traced (the nose of
+// the whole curve, drawn without a stop) and leaves every element as it
+// was, the lower branch's end unshown.
 TEST_F(Ieee14Studies, AStopAtALoadBeyondTheNoseFailsNamingTheLargestLoadAndChangesNothing) {
     OpenSample();
     dialogs.pvCurveVariables = {"PLoad_Total", {"V_Bus_14"}};
@@ -282,42 +284,77 @@ TEST_F(Ieee14Studies, AStopAtALoadBeyondTheNoseFailsNamingTheLargestLoadAndChang
     ASSERT_EQ(graphs.graphs.size(), 1u);
     std::istringstream drawn(graphs.graphs[0]->dataAtCreate);
     const double noseMw = NoseOf(ReadTable(drawn)).load * 100.0;
-    ASSERT_GT(noseMw, 300.0);
-    ASSERT_LT(noseMw, 400.0);
+    ASSERT_GT(noseMw, 333.0);
+    ASSERT_LT(noseMw, 334.0);
 
     const std::map<int, std::vector<double>> before = ValuesOf(Model());
-    sink.messages.clear();
-    prompts.prompts.clear();
-    dialogs.loadDirections = {false, true, 400.0};
-    Run(Command::PvCurves);
-    // The solver's warnings of the run aside.
-    std::vector<RecordingMessageSink::Message> told;
-    for (const auto& m : sink.messages) {
-        if (m.level != IMessageSink::Warning) told.push_back(m);
+    for (const double stopMw : {334.0, 340.0, 360.0, 400.0}) {
+        SCOPED_TRACE(stopMw);
+        sink.messages.clear();
+        prompts.prompts.clear();
+        dialogs.loadDirections = {false, true, stopMw};
+        Run(Command::PvCurves);
+        // The solver's warnings of the run aside.
+        std::vector<RecordingMessageSink::Message> told;
+        for (const auto& m : sink.messages) {
+            if (m.level != IMessageSink::Warning) told.push_back(m);
+        }
+        EXPECT_TRUE(ValuesOf(Model()) == before) << "an element's data changed";
+        IElement* generator = Model().FindAttached(BusNamed("Bus 2").GetKey(), Category::Generator);
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(FormatText("%.3f", generator->GetValues()[0]), "40.000");
+        EXPECT_EQ(told.size(), 3u);
+        if (told.size() != 3u) continue;
+        EXPECT_EQ(told[0].text, "Started continuation power flow!");
+        EXPECT_EQ(told[1].level, IMessageSink::Failure);
+        double named = 0.0;
+        const std::string expected = FormatText("The total load of %.3f MW was not reached: the largest load on the "
+                                                "curve is %%lf MW!",
+                                                stopMw);
+        EXPECT_EQ(std::sscanf(told[1].text.c_str(), expected.c_str(), &named), 1) << told[1].text;
+        EXPECT_NEAR(named, noseMw, 0.0005);
+        EXPECT_EQ(told[2],
+                  (RecordingMessageSink::Message{IMessageSink::Failure, "Cannot complete continuation power flow!"}));
+        EXPECT_EQ(prompts.Messages().size(), 1u);
+        if (!prompts.Messages().empty()) EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");
     }
-    EXPECT_TRUE(ValuesOf(Model()) == before) << "an element's data changed";
-    IElement* generator = Model().FindAttached(BusNamed("Bus 2").GetKey(), Category::Generator);
-    ASSERT_NE(generator, nullptr);
-    EXPECT_EQ(FormatText("%.3f", generator->GetValues()[0]), "40.000");
-    ASSERT_EQ(told.size(), 3u);
-    EXPECT_EQ(told[0].text, "Started continuation power flow!");
-    EXPECT_EQ(told[1].level, IMessageSink::Failure);
-    double named = 0.0;
-    EXPECT_EQ(std::sscanf(told[1].text.c_str(),
-                          "The total load of 400.000 MW was not reached: the largest load on the curve is %lf MW!",
-                          &named),
-              1)
-        << told[1].text;
-    EXPECT_NEAR(named, noseMw, 0.0005);
-    EXPECT_EQ(told[2], (RecordingMessageSink::Message{IMessageSink::Failure, "Cannot complete continuation power flow!"}));
-    ASSERT_EQ(prompts.Messages().size(), 1u);
-    EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");
 
     // The document goes on: a stop on the way to the nose is reached next.
     sink.messages.clear();
     EXPECT_EQ(model->RunContinuation(folder.filePath("again.txt").toStdString().c_str(), true, 300.0), 1);
     EXPECT_TRUE(std::none_of(sink.messages.begin(), sink.messages.end(),
                              [](const auto& m) { return m.level == IMessageSink::Failure; }));
+}
+
+// A stop at or below the sample's base load of 259 MW (the dialog's 0 among
+// them) is reached by the base case: F6 succeeds and the diagram and the
+// elements show the base case, as F5 gives it, never a point further along
+// the curve.
+TEST_F(Ieee14Studies, AStopAtOrBelowTheBaseLoadShowsTheBaseCase) {
+    OpenSample();
+    Run(Command::SolvePowerFlow);
+    const std::map<int, std::vector<double>> solved = ValuesOf(Model());
+    for (const double stopMw : {0.0, -5.0, 200.0}) {
+        SCOPED_TRACE(stopMw);
+        sink.messages.clear();
+        dialogs.loadDirections = {false, true, stopMw};
+        Run(Command::PvCurves);
+        ASSERT_FALSE(sink.messages.empty());
+        EXPECT_EQ(sink.messages.back(), (RecordingMessageSink::Message{
+                                            IMessageSink::Success, "Continuation power flow completed successfully!"}));
+        EXPECT_TRUE(prompts.Messages().empty());
+        IElement* generator = Model().FindAttached(BusNamed("Bus 2").GetKey(), Category::Generator);
+        ASSERT_NE(generator, nullptr);
+        EXPECT_EQ(FormatText("%.3f", generator->GetValues()[0]), "40.000");
+        for (const auto& [key, values] : ValuesOf(Model())) {
+            const std::vector<double>& expected = solved.at(key);
+            ASSERT_EQ(values.size(), expected.size());
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                EXPECT_NEAR(values[i], expected[i], 1e-6 * std::max(1.0, std::fabs(expected[i])))
+                    << "element " << key << " value " << i;
+            }
+        }
+    }
 }
 
 // Stopped at a load on the way to the nose, the diagram shows the state of
