@@ -108,9 +108,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
             startedAt = lambda_;
             SaveCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
-            // A state with no voltage held is no operating point, let alone
-            // the nose.
-            if (result >= 0 && SomeVoltageHeld() && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
+            if (result >= 0 && IsNoseOfTheCurve(start, point)) {
                 if (SolvedWithAHeldTapParked(climb.count)) return SolveFromParkedTap(climb.count);
                 DumpNullVector();
                 SayNose();
