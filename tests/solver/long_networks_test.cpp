@@ -12,8 +12,8 @@
 #include "solver_handle.h"
 
 // Runs on public networks of thousands of buses, labelled long: plain
-// flows with every load growing with its base load and the slack taking
-// the increase.
+// flows and the point of collapse with every load growing with its base
+// load and the slack taking the increase.
 
 namespace {
 
@@ -53,6 +53,13 @@ private:
     std::unique_ptr<SolverHandle> solver_;
 };
 
+// The kind of ending that the point of collapse's message names.
+std::string EndingKind(const std::string& message) {
+    for (const char* kind : {"The point of collapse is at", "is limit-induced", "was not found"})
+        if (message.find(kind) != std::string::npos) return kind;
+    return message;
+}
+
 }  // namespace
 
 // Loads at which a step halved ten times lowered the mismatch by a hair,
@@ -78,5 +85,21 @@ TEST(LongNetworks, NewtonConvergesWhereItsNeighboursDo) {
             EXPECT_GE(voltages[k], std::min(below[k], above[k]) - 1e-3) << k;
             EXPECT_LE(voltages[k], std::max(below[k], above[k]) + 1e-3) << k;
         }
+    }
+}
+
+// The 300-bus case's nose lies where controls switch at their limits. From
+// the base load the climb's last retries happened to switch nothing and
+// the run said "not found"; from further up it said "limit-induced". One
+// nose, one kind of ending, from every start.
+TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
+    PublicCaseRun run("ieee300");
+    std::string first;
+    for (const char* start : {"-L0", "-L0.0027348", "-L0.013674", "-L0.022739"}) {
+        SCOPED_TRACE(start);
+        run.Run({"-C", start});
+        const std::string kind = EndingKind(run.Messages());
+        if (first.empty()) first = kind;
+        EXPECT_EQ(kind, first) << run.Messages();
     }
 }
