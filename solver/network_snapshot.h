@@ -18,6 +18,7 @@ public:
     double Lambda() const { return lambda_; }
     // The saved voltage of the bus at `index` in the bus list.
     double BusVoltage(std::size_t index) const { return buses_[index].voltage; }
+    double BusAngle(std::size_t index) const { return buses_[index].angle; }
     double BusGenerationP(std::size_t index) const { return buses_[index].generationP; }
 
 private:

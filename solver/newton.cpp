@@ -10,6 +10,14 @@
 // solve, step with halving, and switch controls at their limits when the
 // mismatch stops falling.
 
+namespace {
+
+// Steps in a row that lower the mismatch by less than the relative
+// tolerance, with no control to switch, before a run gives up.
+constexpr int kSlowStepsInARow = 3;
+
+}  // namespace
+
 // first: number of the first iteration. Answers the iteration at which the mismatch met the
 // tolerance; a quiet run that cannot converge answers negative, any other
 // run that cannot converge fails.
@@ -48,6 +56,7 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
     if (!assembled && !EvaluateMismatch(loads)) return FailEvaluation(-first, rescale);
     double norm = MaxAbs(mismatch_, matrixOrder_, where);
 
+    int slowSteps = 0;  // steps in a row that lowered the mismatch by too little
     int i = first;
     for (; i <= last; ++i) {
         if (norm <= tolerance_ && !force && SettleTcscsSentToLimits()) {
@@ -76,6 +85,7 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
         const bool accepted = TakeStep(norm, previous, loads, refresh == Refresh::EveryIteration, assembled);
         if (norm <= tolerance_ || (accepted && std::fabs(previous - norm) / norm > secondTolerance_)) {
             force = false;
+            slowSteps = 0;
             continue;
         }
         assembled = false;
@@ -83,6 +93,14 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
         if (limitsDone_) return -(i + 1);
         if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero() && !ParkTapThatCannotHold()) {
             if (quiet_) return -(i + 1);
+            // A step that lowered the mismatch only a little may be a
+            // halving that just missed a better one: with nothing to
+            // switch, Newton's method goes on from it a few times before
+            // it gives up.
+            if (accepted && ++slowSteps <= kSlowStepsInARow) {
+                force = false;
+                continue;
+            }
             const std::string text =
                 FormatInCLocale("Newton's method makes no progress at iteration %d, largest mismatch %g p.u.\n", i, norm);
             if (DeferFailure(text, false)) return -(i + 1);

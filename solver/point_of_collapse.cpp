@@ -35,6 +35,16 @@ constexpr double kBeyondTheNose = 0.05;
 // converges in a few; one still short of the tolerance after these
 // decides nothing, and bounds what the check costs at a true nose.
 constexpr int kMostIterationsBeyond = 10;
+// How far below a singular point, as a share of the climb from the run's
+// start to it, the curve through the start is solved to see whether it
+// folds there, and how close the fold extrapolated from that solution
+// must come to the point, as a share of the way between them.
+constexpr double kBelowTheNose = 0.01;
+constexpr double kFoldMissedShare = 0.5;
+// Closer than this (p.u. and radians), the solution below and the point
+// are one state within what the tolerance resolves near a fold, where the
+// Jacobian is nearly singular.
+constexpr double kSameState = 0.01;
 
 }  // namespace
 
@@ -172,7 +182,7 @@ int Solver::SolvePointOfCollapse() {
 // finds no nose.
 int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset) {
     const int result = SolveFromCurvePoint(count, reset);
-    if (result >= 0 && SomeVoltageHeld() && IsNose(start.state.Lambda()) && !CurveReachesBeyond(start)) {
+    if (result >= 0 && IsNoseOfTheCurve(start, start)) {
         if (SolvedWithAHeldTapParked(count)) return SolveFromParkedTap(count);
         DumpNullVector();
         SayNose();
@@ -250,11 +260,16 @@ int Solver::SolveFromCurvePoint(int count, bool reset) {
         SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models));
 }
 
-// A singular point is the nose only above the point the direct method
-// started from and at a load that is not negative.
-bool Solver::IsNose(double startLambda) {
+// Whether the singular point that the direct method found from `from` is
+// the nose of the curve through the run's start `start`: a state in which
+// some control holds a voltage (with none held it is no operating point),
+// above `from` and at a load that is not negative, which the curve does not
+// pass, and where the curve through `from` folds.
+bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
+    if (!SomeVoltageHeld()) return false;
     SumTableTotals();
-    return lambda_ >= startLambda && tableTotals_.loadP >= 0.0;
+    if (lambda_ < from.state.Lambda() || tableTotals_.loadP < 0.0) return false;
+    return !CurveReachesBeyond(start) && CurveFoldsHere(from);
 }
 
 // Whether the singular point found is the fold of another branch of
@@ -272,8 +287,61 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const std::vector<double> nullVector = nullVector_;
     const double base = lambdaBase_;
     const double increment = lambdaIncrement_;
-    const double beyond = lambda_ + kBeyondTheNose * climbed;
+    const bool reached = PowerFlowFromStart(start, lambda_ + kBeyondTheNose * climbed);
+    RestoreCurvePoint(found);
+    nullVector_ = nullVector;
+    lambdaBase_ = base;
+    lambdaIncrement_ = increment;
+    return reached;
+}
 
+// Whether the singular point found is the fold that the curve through
+// `start` turns at. Another branch of solutions may fold at nearly the
+// same load with other voltages, where no power flow beyond tells them
+// apart. A power flow from `start` a little below the point, at lambda -
+// delta, lies on the curve; near a fold a branch is a parabola, on which
+// the fold lies at x + 2 delta dx/dlambda. The point is the curve's fold
+// when that lands closer to it than half the way from the solved state.
+// A power flow or a tangent that fails decides nothing. The point comes
+// back as it was, with its null vector and lambda.
+bool Solver::CurveFoldsHere(const CurvePoint& start) {
+    const double climbed = lambda_ - start.state.Lambda();
+    if (!(climbed > 0.0)) return true;
+    CurvePoint found;
+    SaveCurvePoint(found);
+    const std::vector<double> nullVector = nullVector_;
+    const double base = lambdaBase_;
+    const double increment = lambdaIncrement_;
+    const double below = kBelowTheNose * climbed;
+    bool folds = true;
+    std::vector<double>& t = curve_.tangent;
+    if (PowerFlowFromStart(start, lambda_ - below) && PocTangent(t) == 0) {
+        double missed = 0.0;
+        double apart = 0.0;
+        // Voltages and angles (radians) alike: a curve may fold where the
+        // angles move and the voltages hardly do.
+        auto compare = [&](double atFold, double now, double slope) {
+            missed = std::max(missed, std::fabs(atFold - (now + 2.0 * below * slope)));
+            apart = std::max(apart, std::fabs(atFold - now));
+        };
+        std::size_t index = 0;
+        for (const auto& bus : network_->buses) {
+            const int e = bus->firstVariable;
+            compare(found.state.BusVoltage(index), bus->voltage, HoldsVoltage(bus->voltageColumn) ? t[e + 1] : 0.0);
+            compare(found.state.BusAngle(index++), bus->angle, CodeHas(bus->code, "S") ? 0.0 : t[e]);
+        }
+        folds = missed <= kFoldMissedShare * apart || apart <= kSameState;
+    }
+    RestoreCurvePoint(found);
+    nullVector_ = nullVector;
+    lambdaBase_ = base;
+    lambdaIncrement_ = increment;
+    return folds;
+}
+
+// A plain power flow at `lambda` from `start` along its tangent, in the
+// present modes, within a few iterations. True when it converges.
+bool Solver::PowerFlowFromStart(const CurvePoint& start, double lambda) {
     // From the start along its tangent, the power flow's first guess. A
     // transformer stopped at a ratio limit since the start keeps that ratio:
     // the start's would be a network that carries another load.
@@ -284,32 +352,23 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     for (const auto& [branch, ratio] : parkedRatios) branch->tap = ratio;
     std::vector<double>& t = curve_.tangent;
     if (PocTangent(t) == 0) {
-        const double step = beyond - lambda_;
+        const double step = lambda - lambda_;
         for (int i = 1; i <= variableCount_; ++i) t[i] *= step;
         curve_.parameterStep = step;
         SaveStepBase();
         ApplyPredictor(StepAnswer::ClampedCount);
     }
-    lambda_ = beyond;
-    lambdaBase_ = beyond;
+    lambda_ = lambda;
+    lambdaBase_ = lambda;
     lambdaIncrement_ = 0.0;
     SetPlainSystem();
-    bool reached = false;
-    {
-        struct IterationLimit {
-            int& limit;
-            const int kept;
-            ~IterationLimit() { limit = kept; }
-        } shortRun{iterationLimit_, iterationLimit_};
-        iterationLimit_ = std::min(iterationLimit_, kMostIterationsBeyond);
-        reached = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models) > 0;
-    }
-
-    RestoreCurvePoint(found);
-    nullVector_ = nullVector;
-    lambdaBase_ = base;
-    lambdaIncrement_ = increment;
-    return reached;
+    struct IterationLimit {
+        int& limit;
+        const int kept;
+        ~IterationLimit() { limit = kept; }
+    } shortRun{iterationLimit_, iterationLimit_};
+    iterationLimit_ = std::min(iterationLimit_, kMostIterationsBeyond);
+    return SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models) > 0;
 }
 
 // The tangent, the predictor step along it (shortened while more

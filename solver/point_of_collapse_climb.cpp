@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include "number_text.h"
@@ -34,6 +35,9 @@ constexpr double kShortestStepPast = 1e-3;
 constexpr int kPowerFlowsPastLimit = 8;
 // Limits climbed past before the climb ends where it is.
 constexpr int kMostLimitsPassed = 20;
+// A limit switched within this share of the climb below its highest
+// point is where the climb ended.
+constexpr double kNearTheTop = 0.01;
 
 }  // namespace
 
@@ -66,6 +70,13 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
     double highestLoad = tableTotals_.loadP;
     curve_.referenceSign = 0;
     int limitsPassed = 0;
+    // Where a limit last switched on the way up: the load parameter of the
+    // point where the climb met one, or where the direct method's retries
+    // ended with controls still switching.
+    double switchedAt = limitsSwitching_ ? lambda_ : -std::numeric_limits<double>::infinity();
+    auto noteSwitching = [&](bool switched, double at) {
+        if (switched) switchedAt = std::max(switchedAt, at);
+    };
     auto noteHighest = [&] {
         if (lambda_ <= highestLambda) return;
         highestLambda = lambda_;
@@ -89,6 +100,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         // point was solved with: whatever else follows uses the store.
         if (climbed != Climb::Climbed) climb.solvedJacobian = false;
         noteHighest();
+        noteSwitching(climb.limitSwitched, lambda_);
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
             if (climbsPastLimit()) continue;
             break;
@@ -108,9 +120,8 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
             startedAt = lambda_;
             SaveCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
-            // A state with no voltage held is no operating point, let alone
-            // the nose.
-            if (result >= 0 && SomeVoltageHeld() && IsNose(point.state.Lambda()) && !CurveReachesBeyond(start)) {
+            noteSwitching(limitsSwitching_, point.state.Lambda());
+            if (result >= 0 && IsNoseOfTheCurve(start, point)) {
                 if (SolvedWithAHeldTapParked(climb.count)) return SolveFromParkedTap(climb.count);
                 DumpNullVector();
                 SayNose();
@@ -122,7 +133,11 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
     }
     DumpNullVector();
     const std::string reached = FormatInCLocale("%.2f MW (load parameter %g)", highestLoad * mvaBase_, highestLambda);
-    if (limitsSwitching_ || climb.limitSwitched)
+    // A climb that ends where a limit switched near the top, whatever its
+    // last step or its last retries met, ends at that limit: one nose, one
+    // kind of ending, from every start.
+    const bool switchedNearTheTop = switchedAt >= highestLambda - kNearTheTop * (highestLambda - start.state.Lambda());
+    if (limitsSwitching_ || climb.limitSwitched || switchedNearTheTop)
         std::fprintf(diagnostics_,
                      "The maximum loading is limit-induced, not a singular point: controls switch at their limits "
                      "where the curve turns, at a total load of %s\n",

@@ -423,7 +423,6 @@ private:
     int PocTangent(std::vector<double>& t);
     int PocPredictor(int count, bool reset);
     int SolveFromCurvePoint(int count, bool reset);
-    bool IsNose(double startLambda);
     int RetryExtendedSolve(int result);
     bool limitsSwitching_ = false;        // the latest retries ended with a control still switching
     void DumpNullVector();
@@ -443,7 +442,10 @@ private:
     };
     void SaveCurvePoint(CurvePoint& point);
     void RestoreCurvePoint(const CurvePoint& point);
+    bool IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from);
     bool CurveReachesBeyond(const CurvePoint& start);
+    bool CurveFoldsHere(const CurvePoint& start);
+    bool PowerFlowFromStart(const CurvePoint& start, double lambda);
     int SolveFromStart(const CurvePoint& start, int count, bool reset);
     bool SolvedWithAHeldTapParked(int& count);
     int SolveFromParkedTap(int count);

@@ -264,6 +264,23 @@ TEST(PointOfCollapse, AFoldOfAnotherBranchIsNoNose) {
     }
 }
 
+// Another branch of solutions of the 89-bus case folds at nearly the nose's
+// load (lambda 0.868699 against 0.868831) with other voltages: bus 8964 at
+// 0.527 p.u. there, 0.774 at the nose. From the base load the extended
+// solve settled on that fold, whose load no power flow beyond tells from
+// the nose's; from every start the answer is the curve's own nose state.
+TEST(PointOfCollapse, FromEveryStartTheNoseIsTheStateOfTheCurve) {
+    const std::string casePath = TestDataPath("case89pegase.cdf");
+    FileRun run("poc_fold_beside_the_nose");
+    run.WriteDirection(ProportionalDirection(casePath));
+    for (const char* start : {"-L0", "-L0.3", "-L0.52", "-L0.85"}) {
+        SCOPED_TRACE(start);
+        ASSERT_EQ(run.Run(casePath, {"-C", "-q", start}), 1);
+        EXPECT_NEAR(run->LoadParameter(), 0.868831, 1e-6);
+        EXPECT_NEAR(run->FindBus(8964)->voltage, 0.774, 1e-3);
+    }
+}
+
 // A direction whose total load shrinks: bus 2's 50 MW of the two-bus case
 // fall by 100 MW per unit of lambda. Past lambda 0.5 bus 2 feeds the slack,
 // and its curve turns where it feeds the most, a singular point at a

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case_file_run.h"
+#include "cdf_host_records.h"
+#include "number_text.h"
+#include "solver.h"
+#include "solver_handle.h"
+
+// Runs on public networks of thousands of buses, labelled long: plain
+// flows and the point of collapse with every load growing with its base
+// load and the slack taking the increase.
+
+namespace {
+
+// A file run of a public case with that direction, the solver kept for
+// inspection.
+class PublicCaseRun {
+public:
+    explicit PublicCaseRun(const char* caseName)
+        : folder_(caseName), casePath_(TestDataPath(std::string(caseName) + ".cdf")) {
+        std::string directions;
+        for (const BusRecord& bus : LoadCdfAsHostRecords(casePath_).buses)
+            if (bus.loadP != 0.0 || bus.loadQ != 0.0)
+                directions += FormatInCLocale("%d 0 0 %g %g 0\n", bus.number, bus.loadP / 100.0, bus.loadQ / 100.0);
+        WriteFileText(folder_ / "dir.k", directions);
+    }
+
+    int Run(std::vector<std::string> options) {
+        std::vector<std::string> items = {"-I", casePath_, (folder_ / "out.txt").string(),
+                                          "-K" + (folder_ / "dir.k").string(),
+                                          "-l" + (folder_ / "messages.txt").string()};
+        items.insert(items.end(), options.begin(), options.end());
+        arguments_ = std::make_unique<RunArguments>(items);
+        solver_ = std::make_unique<SolverHandle>();
+        return (*solver_)->Main(arguments_->Count(), arguments_->Items(), 0);
+    }
+    std::string Messages() const { return FileText(folder_ / "messages.txt"); }
+    std::vector<double> Voltages() const {
+        std::vector<double> voltages;
+        for (const auto& bus : (*solver_)->GetNetwork()->buses) voltages.push_back(bus->voltage);
+        return voltages;
+    }
+
+private:
+    ScratchFolder folder_;
+    std::string casePath_;
+    std::unique_ptr<RunArguments> arguments_;
+    std::unique_ptr<SolverHandle> solver_;
+};
+
+// The kind of ending that the point of collapse's message names.
+std::string EndingKind(const std::string& message) {
+    for (const char* kind : {"The point of collapse is at", "is limit-induced", "was not found"})
+        if (message.find(kind) != std::string::npos) return kind;
+    return message;
+}
+
+}  // namespace
+
+// Loads at which a step halved ten times lowered the mismatch by a hair,
+// with nothing to switch (reactive limits off): Newton's method gave up
+// ("makes no progress") where the runs just below and just above converge.
+// It converges, on the branch of its neighbours.
+TEST(LongNetworks, NewtonConvergesWhereItsNeighboursDo) {
+    struct Load {
+        const char* caseName;
+        double lambda;
+        double neighbour;  // the runs at lambda -/+ this converged before
+    };
+    for (const Load& load : {Load{"case3012wp", 0.24, 1e-4}, Load{"case6470rte", 0.147852, 1e-6}}) {
+        SCOPED_TRACE(std::string(load.caseName) + FormatInCLocale(" at %g", load.lambda));
+        PublicCaseRun run(load.caseName);
+        ASSERT_EQ(run.Run({"-q", FormatInCLocale("-L%.9g", load.lambda - load.neighbour)}), 1);
+        const std::vector<double> below = run.Voltages();
+        ASSERT_EQ(run.Run({"-q", FormatInCLocale("-L%.9g", load.lambda + load.neighbour)}), 1);
+        const std::vector<double> above = run.Voltages();
+        ASSERT_EQ(run.Run({"-q", FormatInCLocale("-L%.9g", load.lambda)}), 1) << run.Messages();
+        const std::vector<double> voltages = run.Voltages();
+        for (std::size_t k = 0; k < voltages.size(); ++k) {
+            EXPECT_GE(voltages[k], std::min(below[k], above[k]) - 1e-3) << k;
+            EXPECT_LE(voltages[k], std::max(below[k], above[k]) + 1e-3) << k;
+        }
+    }
+}
+
+// The 300-bus case's nose lies where controls switch at their limits. From
+// the base load the climb's last retries happened to switch nothing and
+// the run said "not found"; from further up it said "limit-induced". One
+// nose, one kind of ending, from every start.
+TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
+    PublicCaseRun run("ieee300");
+    std::string first;
+    for (const char* start : {"-L0", "-L0.0027348", "-L0.013674", "-L0.022739"}) {
+        SCOPED_TRACE(start);
+        run.Run({"-C", start});
+        const std::string kind = EndingKind(run.Messages());
+        if (first.empty()) first = kind;
+        EXPECT_EQ(kind, first) << run.Messages();
+    }
+}
