@@ -571,8 +571,12 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     if (overshoot <= 0.0) return false;
     const double tolerance = curve_.stepTolerance;
     const double toFirstLimit = std::fabs(0.1 * tolerance + (1.0 - overshoot));
-    const bool limitAtThePoint = std::fabs(curve_.parameterStep) * toFirstLimit <= tolerance;
     ScaleStep(toFirstLimit);
+    // Near a nose lambda hardly moves while the state still does: the limit
+    // lies at the point only where the step to it moves no unknown either.
+    double largestChange = std::fabs(curve_.parameterStep);
+    for (int i = 1; i <= variableCount_; ++i) largestChange = std::max(largestChange, std::fabs(curve_.tangent[i]));
+    const bool limitAtThePoint = largestChange <= tolerance;
     ApplyPredictor(StepAnswer::Overshoot);
     if (!limitAtThePoint) return false;
     // The limit lies at the point: the controls switch there, the step
@@ -648,6 +652,10 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
 // that a step back to the base point finds them as they were there.
 bool Solver::Correct(Reorder reorder, int& result) {
     ControlModes modes;
+    // A retry starts again from the base point, where a generator that
+    // switched at this point held the other quantity: it keeps the limit or
+    // the set-point it switched to.
+    const std::vector<std::pair<double*, double>> held = GeneratorHolds();
     for (int attempt = 1;; ++attempt) {
         const bool last = attempt == 10;
         if (last) {
@@ -666,7 +674,18 @@ bool Solver::Correct(Reorder reorder, int& result) {
         reorder = Reorder::No;
         ScaleStep(0.5);
         ApplyPredictor(StepAnswer::Overshoot);
+        for (const auto& [field, value] : held) *field = value;
     }
+}
+
+// What each generator holds as its control stands: the field and its value.
+std::vector<std::pair<double*, double>> Solver::GeneratorHolds() const {
+    std::vector<std::pair<double*, double>> held;
+    for (const auto& bus : network_->buses) {
+        if (bus->voltageColumn == VoltageColumn::GeneratorQ) held.emplace_back(&bus->voltage, bus->voltage);
+        else if (bus->control == 'Q' && CodeHas(bus->code, "QSG")) held.emplace_back(&bus->generationQ, bus->generationQ);
+    }
+    return held;
 }
 
 // Option G: a limit switch that sends the lower branch's voltages up again
