@@ -93,6 +93,7 @@ struct Solver::ContinuationTrace {
     bool firstPoint = true;
     bool stopRequested = false;
     bool noseSeen = false;
+    bool stopLevelDue = false;      // the curve has climbed above the fall that set the stop level
     double stopLevel = 0.0;         // lambda at which the lower branch ends
     bool aboveStopLevel = false;    // lambda has risen above the stop level
     double keptLambda = 0.0;        // lambda of the latest row written to the table itself
@@ -306,6 +307,10 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     // goes on up from the point solved with the tap parked.
     const bool parked =
         !trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere && ParkHeldTapAtTheTurn(trace);
+    // A fall of lambda after which the curve climbs above it again was not
+    // its nose (a generator's limit made it): the stop level comes from the
+    // next fall.
+    if (trace.noseSeen && lambda_ > trace.largestLambda + curve_.stepTolerance) trace.stopLevelDue = true;
     trace.largestLambda = std::max(trace.largestLambda, lambda_);
     WatchForNose(trace, parked ? lambda_ : lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
@@ -717,8 +722,9 @@ bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
 void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
     // Where controls switched, lambda may fall a little with the curve
     // going on up: that is no nose.
-    if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) {
+    if ((!trace.noseSeen || trace.stopLevelDue) && lambda_ < lambdaBefore && !trace.switchedHere) {
         trace.noseSeen = true;
+        trace.stopLevelDue = false;
         double share = -1.0;
         DoubleOption('S', share, 0.0, 1.0);
         if (share >= 0.0) trace.stopLevel = share * lambdaBefore;
@@ -729,8 +735,31 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
     const bool atStopLevel = lambda_ - trace.stopLevel <= 1e-10;
     if (!atStopLevel) trace.aboveStopLevel = true;
     if ((trace.maxPasses > 0 && trace.passCount >= trace.maxPasses) ||
-        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen)))
+        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen) && !RecoveryUnderWay(trace)))
         trace.stopRequested = true;
+}
+
+// Whether the curve may still climb again above the stop level: controls
+// have just switched here, or a generator held at a reactive limit reaches
+// its set-point within two more steps like the last one (its voltage falling
+// to it at its lower limit, or rising to it at its upper one), where it
+// takes its voltage back and the curve can turn up. Only a stop level
+// above the base load waits for it.
+bool Solver::RecoveryUnderWay(const ContinuationTrace& trace) const {
+    if (!(trace.stopLevel > 0.0) || lambda_ <= 1e-10) return false;
+    if (trace.switchedHere) return true;
+    std::size_t index = 0;
+    for (const auto& owned : network_->buses) {
+        const NetBus& bus = *owned;
+        const double before = curve_.base.BusVoltage(index++);
+        if (bus.voltageColumn != VoltageColumn::GeneratorVoltage || bus.control != 'Q') continue;
+        const double v = bus.voltage;
+        const double target = bus.voltageTarget;
+        if ((bus.generationQ <= bus.effectiveMinQ && v >= target && v < before && v - target <= 2.0 * (before - v)) ||
+            (bus.generationQ >= bus.effectiveMaxQ && v <= target && v > before && target - v <= 2.0 * (v - before)))
+            return true;
+    }
+    return false;
 }
 
 // A turn of the curve at which a transformer holds its bus with its ratio

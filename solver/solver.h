@@ -659,6 +659,7 @@ private:
     std::vector<std::pair<double*, double>> GeneratorHolds() const;
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
+    bool RecoveryUnderWay(const ContinuationTrace& trace) const;
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool ClimbsAboveTheNose(const ContinuationTrace& trace) const;
