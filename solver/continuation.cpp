@@ -657,10 +657,6 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
 // that a step back to the base point finds them as they were there.
 bool Solver::Correct(Reorder reorder, int& result) {
     ControlModes modes;
-    // A retry starts again from the base point, where a generator that
-    // switched at this point held the other quantity: it keeps the limit or
-    // the set-point it switched to.
-    const std::vector<std::pair<double*, double>> held = GeneratorHolds();
     for (int attempt = 1;; ++attempt) {
         const bool last = attempt == 10;
         if (last) {
@@ -679,18 +675,7 @@ bool Solver::Correct(Reorder reorder, int& result) {
         reorder = Reorder::No;
         ScaleStep(0.5);
         ApplyPredictor(StepAnswer::Overshoot);
-        for (const auto& [field, value] : held) *field = value;
     }
-}
-
-// What each generator holds as its control stands: the field and its value.
-std::vector<std::pair<double*, double>> Solver::GeneratorHolds() const {
-    std::vector<std::pair<double*, double>> held;
-    for (const auto& bus : network_->buses) {
-        if (bus->voltageColumn == VoltageColumn::GeneratorQ) held.emplace_back(&bus->voltage, bus->voltage);
-        else if (bus->control == 'Q' && CodeHas(bus->code, "QSG")) held.emplace_back(&bus->generationQ, bus->generationQ);
-    }
-    return held;
 }
 
 // Option G: a limit switch that sends the lower branch's voltages up again

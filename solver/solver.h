@@ -656,7 +656,6 @@ private:
     void CountFixingPoint(ContinuationTrace& trace);
     bool LimitOnTheWay(ContinuationTrace& trace, double overshoot);
     bool Correct(Reorder reorder, int& result);
-    std::vector<std::pair<double*, double>> GeneratorHolds() const;
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
     bool RecoveryUnderWay(const ContinuationTrace& trace) const;

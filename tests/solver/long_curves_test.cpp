@@ -106,12 +106,14 @@ TEST(LongCurves, EndWellAtTheNoseOfThePlainFlows) {
     }
 }
 
-// Past the nose of the 500-bus network a generator that met its upper
-// limit on a step the corrector had to shorten was held at the output of
-// the point before (69.23 Mvar against its limit of 69.71) while its
-// voltage rose above its set-point: 37 rows that are no state of the
-// network. Every point of the curve, read back from the solver after a run
-// stopped there (option z), keeps the generator rules.
+// Near the nose of the 500-bus network generator 412's upper limit was
+// taken to lie at the point before it (lambda hardly moved on the step to
+// it); switched there, the corrector failed, and its retry from that point
+// held the generator at the output it had there (69.23 Mvar against its
+// limit of 69.71) while its voltage rose above its set-point: 37 rows past
+// the nose that are no state of the network. Every point of the curve,
+// read back from the solver after a run stopped there (option z), keeps
+// the generator rules.
 TEST(LongCurves, EveryPointKeepsTheGeneratorRules) {
     const std::string casePath = TestDataPath("case_ACTIVSg500.cdf");
     CdfConversion withLimits;
