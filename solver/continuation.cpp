@@ -109,6 +109,15 @@ struct Solver::ContinuationTrace {
     int descendingPoints = 0;
     int recordedFree = 0;
     bool switchedHere = false;      // the latest point switched controls at a limit
+    bool switchedBeforeTheLimit = false;  // ... while the step still moved the state towards it
+    // What the latest point's switch changed, should it be taken back.
+    struct {
+        ControlModes modes;
+        std::vector<HeldControl> switchedControls;
+        int referenceSign = 0;
+        bool limitInduced = false;
+        bool reorder = false;
+    } beforeSwitch;
     double stepScale = 1.0;         // share of |k| the steps take: below 1 near the nose
     bool locating = false;          // steps over the nose are being retraced shorter
     bool turnPending = false;       // the curve has turned: its first step down is still to come
@@ -238,7 +247,8 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         if (parameterBus_) curve_.voltageDirection = -curve_.voltageDirection;
         return true;
     }
-    const bool corrected = Correct(ReorderIf(reorder), trace.lastResult);
+    const bool corrected = trace.switchedBeforeTheLimit ? CorrectBeforeTheLimit(trace, ReorderIf(reorder))
+                                                        : Correct(ReorderIf(reorder), trace.lastResult);
     const bool goOn = ReverseAtLimit(trace, corrected);
     if (!corrected) {
         // No point here: the state goes back to the last one found, from
@@ -572,16 +582,13 @@ void Solver::CountFixingPoint(ContinuationTrace& trace) {
 // changed its equations).
 bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     const bool switchedHere = std::exchange(trace.switchedHere, false);
+    trace.switchedBeforeTheLimit = false;
     trace.heldHere = false;
     if (overshoot <= 0.0) return false;
     const double tolerance = curve_.stepTolerance;
     const double toFirstLimit = std::fabs(0.1 * tolerance + (1.0 - overshoot));
     ScaleStep(toFirstLimit);
-    // Near a nose lambda hardly moves while the state still does: the limit
-    // lies at the point only where the step to it moves no unknown either.
-    double largestChange = std::fabs(curve_.parameterStep);
-    for (int i = 1; i <= variableCount_; ++i) largestChange = std::max(largestChange, std::fabs(curve_.tangent[i]));
-    const bool limitAtThePoint = largestChange <= tolerance;
+    const bool limitAtThePoint = std::fabs(curve_.parameterStep) <= tolerance;
     ApplyPredictor(StepAnswer::Overshoot);
     if (!limitAtThePoint) return false;
     // The limit lies at the point: the controls switch there, the step
@@ -595,6 +602,14 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     // Switching them back would only bring the tracing here again. Other
     // controls that meet their limits here switch as anywhere else.
     const bool mayTurn = switchedHere && trace.turnsAtLimits < kMaxTurnsAtLimits;
+    // Near a nose lambda hardly moves while the state still does: a limit
+    // that the step still moves an unknown towards may lie beyond the point.
+    // Switched here, the modes it leaves are kept, should the corrector find
+    // nothing from there.
+    double largestChange = 0.0;
+    for (int i = 1; i <= variableCount_; ++i) largestChange = std::max(largestChange, std::fabs(curve_.tangent[i]));
+    const bool beforeTheLimit = largestChange > tolerance;
+    if (beforeTheLimit) trace.beforeSwitch.modes.Save(*network_);
     ControlModes modes;
     if (switchedHere) modes.Save(*network_);
     std::vector<HeldControl> held;
@@ -642,6 +657,13 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
         trace.heldHere = true;
         return false;
     }
+    if (beforeTheLimit) {
+        trace.beforeSwitch.switchedControls = trace.switchedControls;
+        trace.beforeSwitch.referenceSign = curve_.referenceSign;
+        trace.beforeSwitch.limitInduced = trace.limitInduced;
+        trace.beforeSwitch.reorder = devices;
+    }
+    trace.switchedBeforeTheLimit = beforeTheLimit;
     trace.switchedControls = std::move(switchedControls);
     trace.switchedHere = true;
     curve_.referenceSign = 0;
@@ -676,6 +698,24 @@ bool Solver::Correct(Reorder reorder, int& result) {
         ScaleStep(0.5);
         ApplyPredictor(StepAnswer::Overshoot);
     }
+}
+
+// The corrector from a point where controls switched at a limit that the
+// step still moved the state towards. Where its first try finds nothing,
+// the limit lies beyond the point: the switch is taken back, and the step
+// is corrected on to the limit, where the next step switches the controls.
+bool Solver::CorrectBeforeTheLimit(ContinuationTrace& trace, Reorder reorder) {
+    curve_.lastCorrectorTry = false;
+    trace.lastResult = SolvePowerFlow(1, reorder, Refresh::EveryIteration, Loads::Models);
+    if (trace.lastResult > 0 && lambda_ > -1e-4) return true;
+    trace.beforeSwitch.modes.Restore(*network_);
+    ClassifyBuses();
+    trace.switchedControls = std::move(trace.beforeSwitch.switchedControls);
+    curve_.referenceSign = trace.beforeSwitch.referenceSign;
+    trace.limitInduced = trace.beforeSwitch.limitInduced;
+    trace.switchedHere = trace.switchedBeforeTheLimit = false;
+    ApplyPredictor(StepAnswer::Overshoot);
+    return Correct(ReorderIf(trace.beforeSwitch.reorder), trace.lastResult);
 }
 
 // Option G: a limit switch that sends the lower branch's voltages up again
