@@ -93,6 +93,7 @@ struct Solver::ContinuationTrace {
     bool firstPoint = true;
     bool stopRequested = false;
     bool noseSeen = false;
+    bool stopLevelDue = false;      // the curve has climbed above the fall that set the stop level
     double stopLevel = 0.0;         // lambda at which the lower branch ends
     bool aboveStopLevel = false;    // lambda has risen above the stop level
     double keptLambda = 0.0;        // lambda of the latest row written to the table itself
@@ -108,6 +109,15 @@ struct Solver::ContinuationTrace {
     int descendingPoints = 0;
     int recordedFree = 0;
     bool switchedHere = false;      // the latest point switched controls at a limit
+    bool switchedBeforeTheLimit = false;  // ... while the step still moved the state towards it
+    // What the latest point's switch changed, should it be taken back.
+    struct {
+        ControlModes modes;
+        std::vector<HeldControl> switchedControls;
+        int referenceSign = 0;
+        bool limitInduced = false;
+        bool reorder = false;
+    } beforeSwitch;
     double stepScale = 1.0;         // share of |k| the steps take: below 1 near the nose
     bool locating = false;          // steps over the nose are being retraced shorter
     bool turnPending = false;       // the curve has turned: its first step down is still to come
@@ -240,7 +250,8 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
         if (parameterBus_) curve_.voltageDirection = -curve_.voltageDirection;
         return true;
     }
-    const bool corrected = Correct(ReorderIf(reorder), trace.lastResult);
+    const bool corrected = trace.switchedBeforeTheLimit ? CorrectBeforeTheLimit(trace, ReorderIf(reorder))
+                                                        : Correct(ReorderIf(reorder), trace.lastResult);
     const bool goOn = ReverseAtLimit(trace, corrected);
     if (!corrected) {
         // No point here: the state goes back to the last one found, from
@@ -309,6 +320,10 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     // goes on up from the point solved with the tap parked.
     const bool parked =
         !trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere && ParkHeldTapAtTheTurn(trace);
+    // A fall of lambda after which the curve climbs above it again was not
+    // its nose (a generator's limit made it): the stop level comes from the
+    // next fall.
+    if (trace.noseSeen && lambda_ > trace.largestLambda + curve_.stepTolerance) trace.stopLevelDue = true;
     trace.largestLambda = std::max(trace.largestLambda, lambda_);
     WatchForNose(trace, parked ? lambda_ : lambdaBefore);
     const bool stop = CheckStopConditions(trace.stops);
@@ -570,12 +585,13 @@ void Solver::CountFixingPoint(ContinuationTrace& trace) {
 // changed its equations).
 bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     const bool switchedHere = std::exchange(trace.switchedHere, false);
+    trace.switchedBeforeTheLimit = false;
     trace.heldHere = false;
     if (overshoot <= 0.0) return false;
     const double tolerance = curve_.stepTolerance;
     const double toFirstLimit = std::fabs(0.1 * tolerance + (1.0 - overshoot));
-    const bool limitAtThePoint = std::fabs(curve_.parameterStep) * toFirstLimit <= tolerance;
     ScaleStep(toFirstLimit);
+    const bool limitAtThePoint = std::fabs(curve_.parameterStep) <= tolerance;
     ApplyPredictor(StepAnswer::Overshoot);
     if (!limitAtThePoint) return false;
     // The limit lies at the point: the controls switch there, the step
@@ -589,6 +605,14 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
     // Switching them back would only bring the tracing here again. Other
     // controls that meet their limits here switch as anywhere else.
     const bool mayTurn = switchedHere && trace.turnsAtLimits < kMaxTurnsAtLimits;
+    // Near a nose lambda hardly moves while the state still does: a limit
+    // that the step still moves an unknown towards may lie beyond the point.
+    // Switched here, the modes it leaves are kept, should the corrector find
+    // nothing from there.
+    double largestChange = 0.0;
+    for (int i = 1; i <= variableCount_; ++i) largestChange = std::max(largestChange, std::fabs(curve_.tangent[i]));
+    const bool beforeTheLimit = largestChange > tolerance;
+    if (beforeTheLimit) trace.beforeSwitch.modes.Save(*network_);
     ControlModes modes;
     if (switchedHere) modes.Save(*network_);
     std::vector<HeldControl> held;
@@ -636,6 +660,13 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
         trace.heldHere = true;
         return false;
     }
+    if (beforeTheLimit) {
+        trace.beforeSwitch.switchedControls = trace.switchedControls;
+        trace.beforeSwitch.referenceSign = curve_.referenceSign;
+        trace.beforeSwitch.limitInduced = trace.limitInduced;
+        trace.beforeSwitch.reorder = devices;
+    }
+    trace.switchedBeforeTheLimit = beforeTheLimit;
     trace.switchedControls = std::move(switchedControls);
     trace.switchedHere = true;
     curve_.referenceSign = 0;
@@ -672,6 +703,24 @@ bool Solver::Correct(Reorder reorder, int& result) {
     }
 }
 
+// The corrector from a point where controls switched at a limit that the
+// step still moved the state towards. Where its first try finds nothing,
+// the limit lies beyond the point: the switch is taken back, and the step
+// is corrected on to the limit, where the next step switches the controls.
+bool Solver::CorrectBeforeTheLimit(ContinuationTrace& trace, Reorder reorder) {
+    curve_.lastCorrectorTry = false;
+    trace.lastResult = SolvePowerFlow(1, reorder, Refresh::EveryIteration, Loads::Models);
+    if (trace.lastResult > 0 && lambda_ > -1e-4) return true;
+    trace.beforeSwitch.modes.Restore(*network_);
+    ClassifyBuses();
+    trace.switchedControls = std::move(trace.beforeSwitch.switchedControls);
+    curve_.referenceSign = trace.beforeSwitch.referenceSign;
+    trace.limitInduced = trace.beforeSwitch.limitInduced;
+    trace.switchedHere = trace.switchedBeforeTheLimit = false;
+    ApplyPredictor(StepAnswer::Overshoot);
+    return Correct(ReorderIf(trace.beforeSwitch.reorder), trace.lastResult);
+}
+
 // Option G: a limit switch that sends the lower branch's voltages up again
 // for option 2 points, or after which the corrector fails, turns the
 // direction once, and that point counts as found.
@@ -701,8 +750,9 @@ bool Solver::ReverseAtLimit(ContinuationTrace& trace, bool converged) {
 void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
     // Where controls switched, lambda may fall a little with the curve
     // going on up: that is no nose.
-    if (!trace.noseSeen && lambda_ < lambdaBefore && !trace.switchedHere) {
+    if ((!trace.noseSeen || trace.stopLevelDue) && lambda_ < lambdaBefore && !trace.switchedHere) {
         trace.noseSeen = true;
+        trace.stopLevelDue = false;
         double share = -1.0;
         DoubleOption('S', share, 0.0, 1.0);
         if (share >= 0.0) trace.stopLevel = share * lambdaBefore;
@@ -713,8 +763,31 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
     const bool atStopLevel = lambda_ - trace.stopLevel <= 1e-10;
     if (!atStopLevel) trace.aboveStopLevel = true;
     if ((trace.maxPasses > 0 && trace.passCount >= trace.maxPasses) ||
-        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen)))
+        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen) && !RecoveryUnderWay(trace)))
         trace.stopRequested = true;
+}
+
+// Whether the curve may still climb again above the stop level: controls
+// have just switched here, or a generator held at a reactive limit reaches
+// its set-point within two more steps like the last one (its voltage falling
+// to it at its lower limit, or rising to it at its upper one), where it
+// takes its voltage back and the curve can turn up. Only a stop level
+// above the base load waits for it.
+bool Solver::RecoveryUnderWay(const ContinuationTrace& trace) const {
+    if (!(trace.stopLevel > 0.0) || lambda_ <= 1e-10) return false;
+    if (trace.switchedHere) return true;
+    std::size_t index = 0;
+    for (const auto& owned : network_->buses) {
+        const NetBus& bus = *owned;
+        const double before = curve_.base.BusVoltage(index++);
+        if (bus.voltageColumn != VoltageColumn::GeneratorVoltage || bus.control != 'Q') continue;
+        const double v = bus.voltage;
+        const double target = bus.voltageTarget;
+        if ((bus.generationQ <= bus.effectiveMinQ && v >= target && v < before && v - target <= 2.0 * (before - v)) ||
+            (bus.generationQ >= bus.effectiveMaxQ && v <= target && v > before && target - v <= 2.0 * (v - before)))
+            return true;
+    }
+    return false;
 }
 
 // A turn of the curve at which a transformer holds its bus with its ratio

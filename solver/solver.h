@@ -679,8 +679,10 @@ private:
     void CountFixingPoint(ContinuationTrace& trace);
     bool LimitOnTheWay(ContinuationTrace& trace, double overshoot);
     bool Correct(Reorder reorder, int& result);
+    bool CorrectBeforeTheLimit(ContinuationTrace& trace, Reorder reorder);
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
+    bool RecoveryUnderWay(const ContinuationTrace& trace) const;
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool ClimbsAboveTheNose(const ContinuationTrace& trace) const;

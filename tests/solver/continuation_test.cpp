@@ -628,6 +628,27 @@ TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
     }
 }
 
+// The 14-bus case started between 0.75 and 0.83 of its limit: the slack,
+// held at its lower reactive limit, makes the curve turn down (lambda
+// falls) and, its voltage back at its set-point, climb again to the nose
+// that plain power flows give (lambda 0.2833161 from the base load, as in
+// the test above). The stop level was fixed at that first fall (0.8 of it,
+// option S), and the tracing ended there, 2 % short of the nose.
+TEST(Continuation, AStartNearTheNoseReachesTheSameNose) {
+    ScratchFolder folder("continuation_near_nose");
+    WriteFileText(folder / "dir.k", LoadGrowthDirections("case14"));
+    for (const char* start : {"-L0.2125", "-L0.22", "-L0.235"}) {
+        for (const char* tableOption : {"-c", "-H"}) {
+            for (const char* step : {"-k0.3", "-k1", "-k2"}) {
+                SCOPED_TRACE(std::string(start) + " " + tableOption + " " + step);
+                ASSERT_EQ(TraceCaseCurve(folder, "case14", tableOption, {start, "-S0.8", step}), 1);
+                const std::vector<double> load = TableLoads((folder / "pv.txt").string());
+                EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 3.3241, 1e-3 * 3.3241);
+            }
+        }
+    }
+}
+
 // Slack 1 and generators 2 and 3 (1.0 p.u., Qmax 12 and 15 Mvar) feed load
 // bus 4 (50 MW, 20 Mvar) over lines of X = 0.2, 0.1 and 0.1 p.u.; the K file
 // raises bus 4's load by 0.5 p.u. and 1 p.u. of reactive power per unit of
@@ -1208,8 +1229,8 @@ TEST(Continuation, AStartWithGeneratorSharesSolvesAndTheCurveGoesOnFromIt) {
 // instead of switching the control back and forth until it stalls. So the
 // curve turns at the nose that bus 8's limit makes, folds back up where
 // the slack takes its voltage again, and after the nose of that part goes
-// down to the host's stop level, with and without generators that share
-// the increase.
+// down to the host's stop level (taken from that nose), with and without
+// generators that share the increase.
 TEST(Continuation, ControlsThatSwitchAtANoseTurnTheCurve) {
     for (const bool generatorsShare : {false, true}) {
         SCOPED_TRACE(generatorsShare ? "generators 1 and 2 share" : "the slack alone");
@@ -1237,10 +1258,11 @@ TEST(Continuation, ControlsThatSwitchAtANoseTurnTheCurve) {
         const std::size_t nose = IndexOfLargest(loads);
         EXPECT_GT(nose, firstNose);
         EXPECT_GT(loads[nose], loads[firstNose] + 0.05);
-        // The stop level is 0.8 of the load parameter where the load first
-        // fell, counted from the start at 1.1 times the base load.
+        // The stop level is 0.8 of the load parameter at the nose, counted
+        // from the start at 1.1 times the base load: the first fall, after
+        // which the curve climbed above it, was no nose.
         const double base = loads.front();
-        const double stop = base * (1.1 + 0.8 * (loads[firstNose] / base - 1.1));
+        const double stop = base * (1.1 + 0.8 * (loads[nose] / base - 1.1));
         EXPECT_LE(loads.back(), stop + 1e-6);
         EXPECT_GT(loads[loads.size() - 2], stop);
     }
