@@ -706,7 +706,7 @@ TEST(TapAtItsLimitLong, On300BusesATapThatLostItsBusCarriesTheLoadToTheNose) {
             const std::vector<double> loads = TableLoads(run.Path("pv.txt"));
             expectNose(*std::max_element(loads.begin(), loads.end()) / loads.front() - 1.0);
         }
-    for (const double start : {0.011484, 0.015, 0.022739}) {
+    for (const double start : {0.0, 0.011484, 0.015, 0.022739}) {
         SCOPED_TRACE(start);
         if (run.Run(casePath, {"-C", FormatInCLocale("-L%g", start), messages}) == 1) {
             expectNose(run->LoadParameter());
