@@ -77,6 +77,12 @@ bool HeldOnFromSide(const NetBranch& branch, const NetBus& held) {
     return false;
 }
 
+// Where a branch's `tap`, the inverse of the ratio its limits bound, stops
+// rising (`rising`) or falling.
+double RatioLimitTowards(const NetRegulation& limits, bool rising) {
+    return rising ? 1.0 / limits.controlMin : 1.0 / limits.controlMax;
+}
+
 // The ratio limit of an "R" transformer that raises the voltage of the bus
 // it holds (`raise`) or lowers it. The ratio t multiplies the from end's
 // voltage, so a smaller t raises the buses on that side.
@@ -460,8 +466,7 @@ bool Solver::ParkTapThatCannotHold() {
 // the limit it was moving towards, and its bus floats.
 void Solver::ParkTapMoving(NetBranch& branch, bool rising) {
     const NetRegulation& limits = branch.regulation();
-    const double limit = rising ? 1.0 / limits.controlMin : 1.0 / limits.controlMax;
-    ParkAtRatioLimit(*network_, *limits.regulatedBus, branch, limit);
+    ParkAtRatioLimit(*network_, *limits.regulatedBus, branch, RatioLimitTowards(limits, rising));
     ClassifyBuses();
     parkedLast_ = &branch;
 }
@@ -521,11 +526,9 @@ bool Solver::ParkHeldTapAtFold(int index) {
                                             [&](const auto& listed) { return listed.get() == &branch; });
             const auto k = static_cast<std::size_t>(place - network_->branches.begin());
             if (k < ratiosAtStart_.size()) moved = branch.tap - ratiosAtStart_[k];
-            const NetRegulation& limits = branch.regulation();
             const bool raise = !(bus->maxVoltage > 0.0 && bus->voltage >= bus->maxVoltage);
-            const double limit = moved > 0.0   ? 1.0 / limits.controlMin
-                                 : moved < 0.0 ? 1.0 / limits.controlMax
-                                               : RatioLimitMoving(branch, *bus, raise);
+            const double limit =
+                moved != 0.0 ? RatioLimitTowards(branch.regulation(), moved > 0.0) : RatioLimitMoving(branch, *bus, raise);
             ParkAtRatioLimit(*network_, *bus, *node.branch, limit);
             ClassifyBuses();
             parkedLast_ = node.branch;
