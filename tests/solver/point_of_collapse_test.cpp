@@ -665,6 +665,16 @@ TEST(TapAtItsLimit, ABusHeldBeyondEitherEndKeepsTheTapMovingTheWayItWas) {
         ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", start), "-l" + run.Path("messages.txt")}), 1);
         EXPECT_NEAR(run->LoadParameter(), 0.8456, 1e-4);
     }
+    // A walk that finds no state fails saying why, and leaves the solver to
+    // the next run, which finds the parked state.
+    SolverHandle solver;
+    RunArguments failing({"-I", casePath, run.Path("out.txt"), "-K" + run.Path("dir.k"), "-L0.85",
+                          "-l" + run.Path("failed.txt")});
+    ASSERT_EQ(solver->Main(failing.Count(), failing.Items(), 0), 0);
+    EXPECT_NE(FileText(run.Path("failed.txt")), "");
+    RunArguments next({"-I", casePath, run.Path("out.txt"), "-K" + run.Path("dir.k"), "-L0.6"});
+    ASSERT_EQ(solver->Main(next.Count(), next.Items(), 0), 1);
+    EXPECT_NEAR(solver->FindBus(4)->voltage, 0.8989, 1e-4);
 }
 
 // The 300-bus case, every load growing with its own: transformer 63-64
