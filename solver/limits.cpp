@@ -27,6 +27,9 @@ struct LimitPass {
     Network& network;
     const RunSwitches& sw;
     IMessageSink* sink;  // null in a file run
+    // A plain power flow, neither a curve's nor the point of collapse's:
+    // their solves go on from the state they stand in.
+    bool plainPowerFlow = false;
 };
 
 // The reciprocal of the tap limit that the ratio t of a transformer has
@@ -273,6 +276,19 @@ bool SwitchZBus(LimitPass& pass, NetBus& bus) {
     return false;
 }
 
+// A machine held at its voltage with E stuck at its lower field limit
+// absorbs what the voltage asks by turning its rotor on, past the angle
+// where the power it can give at that E peaks (a small E brings the peak
+// down towards its power). Switched to field control there, Newton's
+// method follows the rotor to the state of that E beyond the peak, below
+// the voltage target, which gives the voltage control back, and the modes
+// hunt. The state it runs in at that E lies before the peak, above the
+// target: its field control starts from there.
+void LeaveUnderExcitedPastPullOut(NetBus& generator) {
+    const NetGenerator& m = *generator.generator;
+    if (m.e == m.minField && m.e != m.maxField) SettleBeforePullOutAngle(generator);
+}
+
 // A generator that holds its own voltage: at a reactive limit, or at an
 // armature or field limit of its model, the voltage floats from where it
 // stands, and the target it had comes back with recovery. A "G" generator here (remote control off) keeps its remote bus,
@@ -281,6 +297,7 @@ bool SwitchLocalGenerator(LimitPass& pass, NetBus& generator) {
     if (generator.control == 'V') {
         const char limit = VoltageControlLimit(pass, generator);
         if (!limit) return false;
+        if (limit == 'E' && pass.plainPowerFlow) LeaveUnderExcitedPastPullOut(generator);
         generator.voltageTarget = generator.voltage;
         generator.control = limit;
         generator.voltageFree = true;
@@ -556,7 +573,7 @@ int Solver::CheckBusLimits() {
 int Solver::CheckGeneratorLimits() {
     const RunSwitches& sw = switches_;
     if (!(sw.generatorReactiveLimits || sw.fieldLimits || sw.armatureLimits || sw.zBusReactiveLimits)) return 0;
-    LimitPass pass{*this, *network_, sw, sink_};
+    LimitPass pass{*this, *network_, sw, sink_, !continuation_ && !extendedRows_};
     int switched = 0;
     bool lostLast = false;
     for (const auto& owned : network_->buses) {

@@ -61,6 +61,44 @@ void TurnedRows(DeviceTerms& terms, int r, TurnColumns c, double d, double q, do
     terms.Enter(r + 1, c.delta, -d * cd + q * sd);
 }
 
+// The machine in its steady state at the load angle phi (its rotor that far
+// ahead of the terminal voltage v) with E as it stands: the current in the
+// rotor frame from rows g+3 and g+4, and the active power it gives.
+struct SteadyState {
+    double id, iq, p;
+};
+
+SteadyState SteadyStateAt(const NetGenerator& m, double v, double phi) {
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    const double det = m.xq * m.xd + m.resistance * m.resistance;
+    const double id = (m.xd * v * s - m.resistance * (v * c - m.e)) / det;
+    const double iq = (m.xq * (v * c - m.e) + m.resistance * v * s) / det;
+    return {id, iq, v * c * id - v * s * iq};
+}
+
+// dP/dphi of that steady state: positive before the pull-out angle, where
+// the power peaks.
+double PowerSlope(const NetGenerator& m, double v, double phi) {
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    const double det = m.xq * m.xd + m.resistance * m.resistance;
+    const SteadyState at = SteadyStateAt(m, v, phi);
+    const double idSlope = (m.xd * v * c + m.resistance * v * s) / det;
+    const double iqSlope = (m.resistance * v * c - m.xq * v * s) / det;
+    return -v * s * at.id + v * c * idSlope - v * c * at.iq - v * s * iqSlope;
+}
+
+// The angle in [low, high] where `rising` turns false, by halving.
+template <typename Rising>
+double LastRising(double low, double high, Rising rising) {
+    for (int k = 0; k < 60; ++k) {
+        const double middle = 0.5 * (low + high);
+        (rising(middle) ? low : high) = middle;
+    }
+    return 0.5 * (low + high);
+}
+
 }  // namespace
 
 void InitGeneratorModel(NetBus& bus, std::span<const double, 6> line) {
@@ -247,4 +285,31 @@ void GeneratorModelFields(NetBus& bus, std::vector<StateField>& fields) {
 
 void GeneratorModelValues(NetGenerator& m, std::vector<double*>& values) {
     values.insert(values.end(), {&m.e, &m.delta, &m.vr, &m.vi, &m.ir, &m.ii, &m.vd, &m.vq, &m.id, &m.iq, &m.ia});
+}
+
+void SettleBeforePullOutAngle(NetBus& bus) {
+    NetGenerator& m = *bus.generator;
+    const double v = bus.voltage;
+    const double p = bus.generationP;
+    const double phi = m.delta - bus.angle;
+    if (!(phi > 0.0 && phi < kPi) || PowerSlope(m, v, phi) >= 0.0 || PowerSlope(m, v, 0.0) <= 0.0) return;
+    // The power rises from angle 0 to the pull-out angle: the state lies
+    // between them where the power there brackets the machine's.
+    const double pullOut = LastRising(0.0, phi, [&](double a) { return PowerSlope(m, v, a) > 0.0; });
+    if (SteadyStateAt(m, v, 0.0).p >= p || SteadyStateAt(m, v, pullOut).p < p) return;
+    const double angle = LastRising(0.0, pullOut, [&](double a) { return SteadyStateAt(m, v, a).p < p; });
+    const SteadyState at = SteadyStateAt(m, v, angle);
+    m.delta = bus.angle + angle;
+    const double sd = std::sin(m.delta);
+    const double cd = std::cos(m.delta);
+    m.vr = v * std::cos(bus.angle);
+    m.vi = v * std::sin(bus.angle);
+    m.vd = v * std::cos(angle);
+    m.vq = -v * std::sin(angle);
+    m.id = at.id;
+    m.iq = at.iq;
+    m.ir = m.id * cd - m.iq * sd;
+    m.ii = m.id * sd + m.iq * cd;
+    m.ia = std::hypot(m.ir, m.ii);
+    bus.generationQ = m.vi * m.ir - m.vr * m.ii;
 }

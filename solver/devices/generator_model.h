@@ -83,6 +83,15 @@ void StepGeneratorModel(NetBus& bus, const DeviceStep& move, const RunSwitches& 
 // current, 'E' field; 0 none. The quantity is set at the limit it met.
 char HoldModelAtLimit(NetBus& bus, const RunSwitches& switches);
 
+// A machine whose E has just been held at a field limit, at the bus
+// voltage it held: where its rotor stands past the pull-out angle (the
+// active power of the steady state at that E and voltage falls as the
+// angle grows), it is put into the steady state before that angle that
+// gives its active power, with the reactive generation of that state.
+// It stays where it stands before the angle, or where no such state
+// exists.
+void SettleBeforePullOutAngle(NetBus& bus);
+
 // Whether a generator held at a model limit ("I" or "E") may return to its
 // control: `value` has reached its `reference` on the side where the limit
 // no longer binds (a voltage and its target, or the reactive generation of a

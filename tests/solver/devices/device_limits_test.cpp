@@ -303,6 +303,54 @@ TEST_F(DeviceLimitTest, MachineUnderExcitedTakesItsVoltageBackWhenTheVoltageRetu
     EXPECT_LT(std::hypot(bus.generationP, bus.generationQ), bus.voltage * 0.5);
 }
 
+// With its armature limit off (option 5), B3's machine holds 0.98 p.u.
+// with E of about 0.34 p.u. and 0.99 p.u. with about 0.35: above a lower
+// field limit of 0.3 it keeps its voltage control. A higher limit holds E
+// and lets the voltage rise above either target, with recovery on or off
+// (option G), to one state, equal to a bus of fixed P and Q with what the
+// machine gives there. (The other state of that E, with the rotor past its
+// pull-out angle, lies below 0.98 p.u.)
+TEST_F(DeviceLimitTest, MachineUnderExcitedAtItsFieldLimitLetsItsVoltageRise) {
+    struct Run {
+        const char* target;
+        const char* recovery;
+    };
+    const Run runs[] = {{"0.9800", ""}, {"0.9900", ""}, {"0.9800", "-G"}};
+    for (const char* minField : {"0.3", "0.52", "0.6", "0.7", "0.8"}) {
+        SCOPED_TRACE(minField);
+        const double limit = std::stod(minField);
+        const bool held = limit > 0.36;
+        WriteFileText(folder_ / "machines.txt", std::string("3 0 0.003 1.2 0.8 2.0 2.5 ") + minField + "\n");
+        std::vector<NetworkState> states;
+        for (const Run& run : runs) {
+            SCOPED_TRACE(std::string(run.target) + " " + run.recovery);
+            FiveBusCase machine("devices_five_bus.cdf");
+            machine.Bus(3, 85, run.target);
+            std::vector<std::string> options = {"-3" + Path("machines.txt"), "-5"};
+            if (*run.recovery) options.push_back(run.recovery);
+            states.push_back(Solve(machine, options));
+            ASSERT_FALSE(states.back().empty());
+            const NetBus& bus = Bus(3);
+            const double e = bus.generator->e;
+            if (!held) {
+                EXPECT_EQ(bus.control, 'V');
+                EXPECT_DOUBLE_EQ(bus.voltage, std::stod(run.target));
+                EXPECT_GT(e, limit);
+                continue;
+            }
+            EXPECT_EQ(bus.control, 'E');
+            EXPECT_DOUBLE_EQ(e, limit);
+            EXPECT_GT(bus.voltage, 0.99);
+            EXPECT_LT(bus.generationQ, 0.0);
+
+            FiveBusCase fixed("devices_five_bus.cdf");
+            fixed.Bus(3, 25, " 0").Bus(3, 68, FormatInCLocale("%8.4f", bus.generationQ * 100.0));
+            ExpectSameState(states.back(), Solve(fixed), 1e-5);
+            if (states.size() > 1) ExpectSameState(states.back(), states.front(), 1e-4);
+        }
+    }
+}
+
 // The SVC card's transformer makes a low-side bus of its own for the SVC:
 // the same as that bus and that transformer written out, with the SVC on
 // the low side holding B5 at 1.0 p.u.
