@@ -186,24 +186,10 @@ int Solver::RunContinuation() {
     double start = 0.0;
     DoubleOption('L', start, -1e6, 1e6);
     if (start != 0.0) {
-        CurvePoint base;
-        SaveCurvePoint(base);
-        lambda_ = start;
-        if (switches_.generationIncrease) GenerationFollowsLambda();
-        int result = 0;
-        try {
-            result = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models);
-        } catch (const SolverAbort&) {
-            // Newton's method has said why; the tracing goes on without it.
-        }
+        const int result = SolveCurveStart(start);
         if (result > 0) {
             trace.lastResult = trace.lastAccepted = result;
             AdvanceLoadBase();
-        } else {
-            RestoreCurvePoint(base);
-            Warn(FormatInCLocale("The power flow has no solution at the start load parameter %g: the curve is traced "
-                                 "from the base case",
-                                 start));
         }
         lambda_ = 0.0;
     }

@@ -648,6 +648,7 @@ private:
     void SolveHoldingVoltage(NetBus& bus);
     void SolveAtLoadParameter();
     int SolveAtLoadParameterFromBase(int first, Reorder reorder);
+    int SolveCurveStart(double start);
     int SolveAtLoadWithTapsHolding(const CurvePoint& start, int first, Reorder reorder);
     bool SolvesAtThisLoad(int first, Reorder reorder, int& result);
     bool WalkTheLoadParkingTaps(const CurvePoint& start, double target, int& result);
