@@ -684,6 +684,10 @@ private:
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
     bool RecoveryUnderWay(const ContinuationTrace& trace) const;
+    bool ReturnsToItsTarget(const NetBus& bus, double before, double stepsLeft) const;
+    std::vector<NetBus*> GeneratorsReturningToTheirTargets(double stepsLeft) const;
+    int SolveWithVoltagesTakenBack(const std::vector<NetBus*>& returning);
+    bool ClimbAgainAtTheStop(ContinuationTrace& trace);
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool ClimbsAboveTheNose(const ContinuationTrace& trace) const;
