@@ -137,6 +137,7 @@ struct Solver::ContinuationTrace {
     std::vector<const NetBus*> switchedInPlace;  // buses switched since lambda last moved
     bool heldHere = false;          // controls that would have switched again at the latest point kept theirs
     bool turnedAtCircle = false;    // the curve has turned where controls switched back and forth
+    bool startedFurtherUp = false;  // option L: the tracing starts from the power flow at that load
     std::vector<const NetBus*> takenBackAtStops;  // generators given their voltage back where the curve stopped
 };
 
@@ -190,6 +191,7 @@ int Solver::RunContinuation() {
         const int result = SolveCurveStart(start);
         if (result > 0) {
             trace.lastResult = trace.lastAccepted = result;
+            trace.startedFurtherUp = true;
             AdvanceLoadBase();
         }
         lambda_ = 0.0;
@@ -767,19 +769,21 @@ bool Solver::RecoveryUnderWay(const ContinuationTrace& trace) const {
     return !GeneratorsReturningToTheirTargets(2.0).empty();
 }
 
-// The curve has come down to where it stops with generators held at a
-// reactive limit still on their way back to their set-points. A fall of
-// lambda that a held generator made (its fold) comes down below a start
-// near the nose before the generator gets there, and the tracing would end
-// short of the nose that the curve climbs to once the generator takes its
-// voltage back. The point is solved again at its load with those
-// generators back at their set-points: where that solves with their
-// reactive outputs inside their limits, the fall was no nose, and the curve
-// goes on up from that solution; the stop level comes from the next fall.
-// Each generator is taken back so once. False, with the point as it was
-// and the tangent taken there, where it does not solve.
+// A curve started further up (option L) has come down to where it stops
+// with generators held at a reactive limit still on their way back to
+// their set-points. A fall of lambda that a held generator made (its fold)
+// can come down below such a start before the generator gets there, where
+// the curve traced from the base case goes on down to it, the generator
+// takes its voltage back and the curve climbs again to its nose: the
+// tracing would end short of that nose. The point is solved again at its
+// load with those generators back at their set-points: where that solves
+// with their reactive outputs inside their limits, the fall was no nose,
+// and the curve goes on up from that solution; the stop level comes from
+// the next fall. Each generator is taken back so once. False, with the
+// point as it was and the tangent taken there, where it does not solve.
 bool Solver::ClimbAgainAtTheStop(ContinuationTrace& trace) {
-    if (!trace.noseSeen || !switches_.recovery || (trace.maxPasses > 0 && trace.passCount >= trace.maxPasses))
+    if (!trace.startedFurtherUp || !trace.noseSeen || !switches_.recovery ||
+        (trace.maxPasses > 0 && trace.passCount >= trace.maxPasses))
         return false;
     std::vector<NetBus*> returning = GeneratorsReturningToTheirTargets(0.0);
     std::erase_if(returning, [&](const NetBus* bus) {

@@ -649,6 +649,8 @@ private:
     void SolveAtLoadParameter();
     int SolveAtLoadParameterFromBase(int first, Reorder reorder);
     int SolveCurveStart(double start);
+    int SolveStartSettlingGenerators(const CurvePoint& base, double start);
+    void LoadCurveStart(double start);
     int SolveAtLoadWithTapsHolding(const CurvePoint& start, int first, Reorder reorder);
     bool SolvesAtThisLoad(int first, Reorder reorder, int& result);
     bool WalkTheLoadParkingTaps(const CurvePoint& start, double target, int& result);
