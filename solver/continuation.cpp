@@ -137,6 +137,8 @@ struct Solver::ContinuationTrace {
     std::vector<const NetBus*> switchedInPlace;  // buses switched since lambda last moved
     bool heldHere = false;          // controls that would have switched again at the latest point kept theirs
     bool turnedAtCircle = false;    // the curve has turned where controls switched back and forth
+    bool startedFurtherUp = false;  // option L: the tracing starts from the power flow at that load
+    std::vector<const NetBus*> takenBackAtStops;  // generators given their voltage back where the curve stopped
 };
 
 // Traces the curve from the base case into the table of option H (else c).
@@ -186,24 +188,11 @@ int Solver::RunContinuation() {
     double start = 0.0;
     DoubleOption('L', start, -1e6, 1e6);
     if (start != 0.0) {
-        CurvePoint base;
-        SaveCurvePoint(base);
-        lambda_ = start;
-        if (switches_.generationIncrease) GenerationFollowsLambda();
-        int result = 0;
-        try {
-            result = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models);
-        } catch (const SolverAbort&) {
-            // Newton's method has said why; the tracing goes on without it.
-        }
+        const int result = SolveCurveStart(start);
         if (result > 0) {
             trace.lastResult = trace.lastAccepted = result;
+            trace.startedFurtherUp = true;
             AdvanceLoadBase();
-        } else {
-            RestoreCurvePoint(base);
-            Warn(FormatInCLocale("The power flow has no solution at the start load parameter %g: the curve is traced "
-                                 "from the base case",
-                                 start));
         }
         lambda_ = 0.0;
     }
@@ -326,6 +315,7 @@ bool Solver::TraceNextPoint(ContinuationTrace& trace) {
     if (trace.noseSeen && lambda_ > trace.largestLambda + curve_.stepTolerance) trace.stopLevelDue = true;
     trace.largestLambda = std::max(trace.largestLambda, lambda_);
     WatchForNose(trace, parked ? lambda_ : lambdaBefore);
+    if (trace.stopRequested) ClimbAgainAtTheStop(trace);
     const bool stop = CheckStopConditions(trace.stops);
     WriteTracedRow(trace);
     if (stop) return false;
@@ -776,17 +766,76 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
 bool Solver::RecoveryUnderWay(const ContinuationTrace& trace) const {
     if (!(trace.stopLevel > 0.0) || lambda_ <= 1e-10) return false;
     if (trace.switchedHere) return true;
-    std::size_t index = 0;
-    for (const auto& owned : network_->buses) {
-        const NetBus& bus = *owned;
-        const double before = curve_.base.BusVoltage(index++);
-        if (bus.voltageColumn != VoltageColumn::GeneratorVoltage || bus.control != 'Q') continue;
-        const double v = bus.voltage;
-        const double target = bus.voltageTarget;
-        if ((bus.generationQ <= bus.effectiveMinQ && v >= target && v < before && v - target <= 2.0 * (before - v)) ||
-            (bus.generationQ >= bus.effectiveMaxQ && v <= target && v > before && target - v <= 2.0 * (v - before)))
-            return true;
+    return !GeneratorsReturningToTheirTargets(2.0).empty();
+}
+
+// A curve started further up (option L) has come down to where it stops
+// with generators held at a reactive limit still on their way back to
+// their set-points. A fall of lambda that a held generator made (its fold)
+// can come down below such a start before the generator gets there, where
+// the curve traced from the base case goes on down to it, the generator
+// takes its voltage back and the curve climbs again to its nose: the
+// tracing would end short of that nose. The point is solved again at its
+// load with those generators back at their set-points: where that solves
+// with their reactive outputs inside their limits, the fall was no nose,
+// and the curve goes on up from that solution; the stop level comes from
+// the next fall. Each generator is taken back so once. False, with the
+// point as it was and the tangent taken there, where it does not solve.
+bool Solver::ClimbAgainAtTheStop(ContinuationTrace& trace) {
+    if (!trace.startedFurtherUp || !trace.noseSeen || !switches_.recovery ||
+        (trace.maxPasses > 0 && trace.passCount >= trace.maxPasses))
+        return false;
+    std::vector<NetBus*> returning = GeneratorsReturningToTheirTargets(0.0);
+    std::erase_if(returning, [&](const NetBus* bus) {
+        return std::find(trace.takenBackAtStops.begin(), trace.takenBackAtStops.end(), bus) !=
+               trace.takenBackAtStops.end();
+    });
+    if (returning.empty()) return false;
+    // The tangent at the point, taken as the next step would take it, is
+    // the one the tracing ends with where nothing solves.
+    if (!trace.tangentHeld) {
+        curve_.parameterStep = 0.0;
+        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
+            return false;
+        trace.reorder = false;
+        trace.tangentHeld = true;
     }
+    CurvePoint found;
+    SaveCurvePoint(found);
+    const std::vector<double> tangent = curve_.tangent;
+    const double step = curve_.parameterStep;
+    const int factorSign = factorSign_;
+    const int referenceSign = curve_.referenceSign;
+    NetBus* const parameterBus = parameterBus_;
+    if (NetBus* bus = parameterBus_) {
+        bus->code = CodeHas(bus->code, "A") ? "BA" : "B";
+        bus->voltageFree = true;
+        SetContinuation(Continuation::On, nullptr);
+    }
+    trace.takenBackAtStops.insert(trace.takenBackAtStops.end(), returning.begin(), returning.end());
+    const int result = SolveWithVoltagesTakenBack(returning);
+    if (result > 0) {
+        trace.lastResult = trace.lastAccepted = result;
+        trace.stopRequested = false;
+        trace.stopLevelDue = true;
+        trace.reorder = true;
+        trace.tangentHeld = false;
+        trace.solvedJacobian = false;
+        trace.locating = trace.turnPending = false;
+        trace.monitoredAtPoint = MonitoredVoltageSum();
+        trace.branchPoints.Clear();
+        trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance());
+        curve_.referenceSign = 0;
+        curve_.handedBack = nullptr;
+        curve_.stepLength = std::fabs(curve_.stepLength);
+        return true;
+    }
+    SetContinuation(Continuation::On, parameterBus);
+    RestoreCurvePoint(found);
+    curve_.tangent = tangent;
+    curve_.parameterStep = step;
+    factorSign_ = factorSign;
+    curve_.referenceSign = referenceSign;
     return false;
 }
 

@@ -648,6 +648,9 @@ private:
     void SolveHoldingVoltage(NetBus& bus);
     void SolveAtLoadParameter();
     int SolveAtLoadParameterFromBase(int first, Reorder reorder);
+    int SolveCurveStart(double start);
+    int SolveStartSettlingGenerators(const CurvePoint& base, double start);
+    void LoadCurveStart(double start);
     int SolveAtLoadWithTapsHolding(const CurvePoint& start, int first, Reorder reorder);
     bool SolvesAtThisLoad(int first, Reorder reorder, int& result);
     bool WalkTheLoadParkingTaps(const CurvePoint& start, double target, int& result);
@@ -683,6 +686,10 @@ private:
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
     bool RecoveryUnderWay(const ContinuationTrace& trace) const;
+    bool ReturnsToItsTarget(const NetBus& bus, double before, double stepsLeft) const;
+    std::vector<NetBus*> GeneratorsReturningToTheirTargets(double stepsLeft) const;
+    int SolveWithVoltagesTakenBack(const std::vector<NetBus*>& returning);
+    bool ClimbAgainAtTheStop(ContinuationTrace& trace);
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool ClimbsAboveTheNose(const ContinuationTrace& trace) const;

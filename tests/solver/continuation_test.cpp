@@ -628,22 +628,37 @@ TEST(Continuation, TheLargestLoadDoesNotDependOnTheStep) {
     }
 }
 
-// The 14-bus case started between 0.75 and 0.83 of its limit: the slack,
-// held at its lower reactive limit, makes the curve turn down (lambda
-// falls) and, its voltage back at its set-point, climb again to the nose
-// that plain power flows give (lambda 0.2833161 from the base load, as in
-// the test above). The stop level was fixed at that first fall (0.8 of it,
-// option S), and the tracing ended there, 2 % short of the nose.
+// The 14-bus case started anywhere from 0.75 to 0.975 of its limit reaches
+// the nose that plain power flows give (lambda 0.2833161 from the base
+// load, as in the test above). The slack, held at its lower reactive limit,
+// makes the curve turn down (a fold at lambda 0.258) and, its voltage back
+// at its set-point (at lambda 0.2477, on the way down), climb again to the
+// nose. The stop level was fixed at that first fall (0.8 of it, option S)
+// and the tracing ended there, 2 % short of the nose; started above 0.2477
+// the curve came down to its start load (or the stop level) before the
+// slack got back to its set-point, and ended there too. Started above the
+// fold, the start's power flow, solved as the tracing's points are, did
+// not converge where a plain power flow at that load does (the slack back
+// at its set-point): the curve was traced from the base case. Every row
+// after the base case lies at or above the start's load.
 TEST(Continuation, AStartNearTheNoseReachesTheSameNose) {
     ScratchFolder folder("continuation_near_nose");
     WriteFileText(folder / "dir.k", LoadGrowthDirections("case14"));
-    for (const char* start : {"-L0.2125", "-L0.22", "-L0.235"}) {
-        for (const char* tableOption : {"-c", "-H"}) {
-            for (const char* step : {"-k0.3", "-k1", "-k2"}) {
-                SCOPED_TRACE(std::string(start) + " " + tableOption + " " + step);
-                ASSERT_EQ(TraceCaseCurve(folder, "case14", tableOption, {start, "-S0.8", step}), 1);
-                const std::vector<double> load = TableLoads((folder / "pv.txt").string());
-                EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 3.3241, 1e-3 * 3.3241);
+    for (const double start : {0.2125, 0.22, 0.235, 0.24, 0.25, 0.2575, 0.262, 0.2762}) {
+        for (const char* stop : {"-S0.8", ""}) {
+            for (const char* tableOption : {"-c", "-H"}) {
+                for (const char* step : {"-k0.3", "-k1", "-k2"}) {
+                    const std::string startOption = FormatInCLocale("-L%g", start);
+                    SCOPED_TRACE(startOption + " " + stop + " " + tableOption + " " + step);
+                    std::vector<std::string> options = {startOption, step};
+                    if (*stop) options.push_back(stop);
+                    ASSERT_EQ(TraceCaseCurve(folder, "case14", tableOption, options), 1);
+                    const std::vector<double> load = TableLoads((folder / "pv.txt").string());
+                    ASSERT_GE(load.size(), 2u);
+                    EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 3.3241, 1e-3 * 3.3241);
+                    const double startLoad = load.front() * (1.0 + start);
+                    EXPECT_GE(*std::min_element(load.begin() + 1, load.end()), startLoad * (1.0 - 1e-3));
+                }
             }
         }
     }
