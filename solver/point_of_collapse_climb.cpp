@@ -58,7 +58,7 @@ void Solver::RestoreCurvePoint(const CurvePoint& point) {
 // highest load reached: where the curve turns or stalls at a switching
 // limit, or where the retries end with controls still switching, the
 // maximum loading is limit-induced, not a singular point.
-int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
+int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) {
     // The links start from their scheduled controls again, whatever the
     // retries switched.
     RestoreCurvePoint(start);
@@ -71,9 +71,12 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
     curve_.referenceSign = 0;
     int limitsPassed = 0;
     // Where a limit last switched on the way up: the load parameter of the
-    // point where the climb met one, or where the direct method's retries
-    // ended with controls still switching.
-    double switchedAt = limitsSwitching_ ? lambda_ : -std::numeric_limits<double>::infinity();
+    // point where the climb met one, where the curve turned at a point that
+    // its step reached at a limit, where a power flow past a limit solved,
+    // where the direct method's retries ended with controls still
+    // switching, or the start, where a tap was parked at its limit.
+    const bool switchedAtStart = limitsSwitching_ || kind == StartPoint::TapParked;
+    double switchedAt = switchedAtStart ? lambda_ : -std::numeric_limits<double>::infinity();
     auto noteSwitching = [&](bool switched, double at) {
         if (switched) switchedAt = std::max(switchedAt, at);
     };
@@ -90,6 +93,9 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         if (!PowerFlowPastLimit(start, climb)) return false;
         ++limitsPassed;
         noteHighest();
+        // The limits settle between the point the climb stopped at and the
+        // one the power flow solved.
+        noteSwitching(true, lambda_);
         SaveCurvePoint(point);
         return true;
     };
@@ -100,7 +106,12 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         // point was solved with: whatever else follows uses the store.
         if (climbed != Climb::Climbed) climb.solvedJacobian = false;
         noteHighest();
-        noteSwitching(climb.limitSwitched, lambda_);
+        // A curve that turns just where a quantity reached its limit turns
+        // at that limit, whether or not the control has switched yet: the
+        // retries from there may switch it or not, as the state they start
+        // from happens to lie.
+        const bool turnedAtLimit = climbed == Climb::Turned && climb.endedAtLimit;
+        noteSwitching(climb.limitSwitched || turnedAtLimit, lambda_);
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
             if (climbsPastLimit()) continue;
             break;
@@ -213,7 +224,13 @@ Solver::Climb Solver::ClimbCurve(int points, ClimbState& climb) {
             climb.limitSwitched = true;
             return Climb::Turned;
         }
-        if (lambda_ < before) return Climb::Turned;
+        climb.endedAtLimit = overshoot > 0.0;
+        // Lambda fell: the curve turned between the points, not at the
+        // limit this step may have stopped at.
+        if (lambda_ < before) {
+            climb.endedAtLimit = false;
+            return Climb::Turned;
+        }
         climb.stationaryPoints = std::fabs(lambda_ - before) > curve_.stepTolerance ? 0 : climb.stationaryPoints + 1;
         if (climb.stationaryPoints > kMostStationaryPoints) return Climb::Stalled;
     }
@@ -260,6 +277,7 @@ bool Solver::PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb) {
                 climb.count = result;
                 climb.stationaryPoints = 0;
                 climb.limitSwitched = false;
+                climb.endedAtLimit = false;
                 curve_.referenceSign = 0;
                 return true;
             }
