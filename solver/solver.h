@@ -455,6 +455,9 @@ private:
     int SolveFromParkedTap(int count);
     int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind);
     Climb ClimbCurve(int points, ClimbState& climb);
+    int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
+                                    int count);
+    bool LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const;
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };
     Switched CheckLimitsOnTheCurve();

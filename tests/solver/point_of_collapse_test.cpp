@@ -306,15 +306,12 @@ std::string FoldOverstepCase(const FileRun& run) {
 
 }  // namespace
 
-// One nose, one answer, from every start. Not met yet: from lambda
-// 0.750072 the climb's second step, along a tangent that hardly moves the
-// state, predicts a load just short of the nose and its corrector lands
-// far down the other side of the curve (lambda 0.965); the direct method
-// started there fails and the run says "not found". Starting it from the
-// point before the fall finds the nose here, but on the 300-bus case it
-// then finds a singular point far above the one every other start names,
-// so the test waits, disabled.
-TEST(PointOfCollapse, DISABLED_AStepOverTheNoseStillEndsAtTheNose) {
+// One nose, one answer, from every start. From lambda 0.750072 the
+// climb's second step, along a tangent that hardly moves the state,
+// predicts a load just short of the nose and its corrector lands far down
+// the other side of the curve (lambda 0.965), where the direct method
+// fails; started again from the point before that step it finds the nose.
+TEST(PointOfCollapse, AStepOverTheNoseStillEndsAtTheNose) {
     FileRun run("poc_step_over_the_nose");
     const std::string casePath = FoldOverstepCase(run);
     run.WriteDirection("3 0 0 0.533 0.283 0\n4 0 0 0.141 0.071 0\n");
