@@ -175,12 +175,12 @@ int Solver::SolvePointOfCollapse() {
     SaveCurvePoint(start);
     // The links back to their scheduled controls; a change orders the
     // corrector's Jacobian anew.
-    return SolveFromStart(start, count, ResetHvdcControl() != 0);
+    return SolveFromStart(start, count, ResetHvdcControl() != 0, StartPoint::Solved);
 }
 
 // The direct method from the solved point `start`, and the climb where it
 // finds no nose.
-int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset) {
+int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind) {
     const int result = SolveFromCurvePoint(count, reset);
     if (result >= 0 && IsNoseOfTheCurve(start, start)) {
         if (SolvedWithAHeldTapParked(count)) return SolveFromParkedTap(count);
@@ -188,7 +188,7 @@ int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset) {
         SayNose();
         return result;
     }
-    return ClimbToTheNose(start, count);
+    return ClimbToTheNose(start, count, kind);
 }
 
 // A singular point at which a transformer holds its bus with its ratio
@@ -238,7 +238,7 @@ bool Solver::SolvedWithAHeldTapParked(int& count) {
 int Solver::SolveFromParkedTap(int count) {
     CurvePoint start;
     SaveCurvePoint(start);
-    return SolveFromStart(start, count, false);
+    return SolveFromStart(start, count, false, StartPoint::TapParked);
 }
 
 // The direct method from the solved point at the present lambda: the

@@ -39,6 +39,10 @@ constexpr int kMostLimitsPassed = 20;
 // point is where the climb ended.
 constexpr double kNearTheTop = 0.01;
 
+// How far outside the step that turned, as a share of it, the nose found
+// from the point before it may lie.
+constexpr double kStepShareSlack = 0.1;
+
 }  // namespace
 
 void Solver::SaveCurvePoint(CurvePoint& point) {
@@ -58,7 +62,7 @@ void Solver::RestoreCurvePoint(const CurvePoint& point) {
 // highest load reached: where the curve turns or stalls at a switching
 // limit, or where the retries end with controls still switching, the
 // maximum loading is limit-induced, not a singular point.
-int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
+int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) {
     // The links start from their scheduled controls again, whatever the
     // retries switched.
     RestoreCurvePoint(start);
@@ -71,9 +75,12 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
     curve_.referenceSign = 0;
     int limitsPassed = 0;
     // Where a limit last switched on the way up: the load parameter of the
-    // point where the climb met one, or where the direct method's retries
-    // ended with controls still switching.
-    double switchedAt = limitsSwitching_ ? lambda_ : -std::numeric_limits<double>::infinity();
+    // point where the climb met one, where the curve turned at a point that
+    // its step reached at a limit, where a power flow past a limit solved,
+    // where the direct method's retries ended with controls still
+    // switching, or the start, where a tap was parked at its limit.
+    const bool switchedAtStart = limitsSwitching_ || kind == StartPoint::TapParked;
+    double switchedAt = switchedAtStart ? lambda_ : -std::numeric_limits<double>::infinity();
     auto noteSwitching = [&](bool switched, double at) {
         if (switched) switchedAt = std::max(switchedAt, at);
     };
@@ -90,17 +97,31 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         if (!PowerFlowPastLimit(start, climb)) return false;
         ++limitsPassed;
         noteHighest();
+        // The limits settle between the point the climb stopped at and the
+        // one the power flow solved.
+        noteSwitching(true, lambda_);
         SaveCurvePoint(point);
         return true;
     };
     double startedAt = lambda_;
+    // The latest turn from which the direct method found no nose.
+    struct Turn {
+        CurvePoint before, after;
+        int count = 0;
+        bool taken = false;
+    } lastTurn;
     for (int points = 0; points < kMostClimbPoints; points += kPointsPerClimb) {
         const Climb climbed = ClimbCurve(kPointsPerClimb, climb);
         // Only the next run of points goes on from the Jacobian the last
         // point was solved with: whatever else follows uses the store.
         if (climbed != Climb::Climbed) climb.solvedJacobian = false;
         noteHighest();
-        noteSwitching(climb.limitSwitched, lambda_);
+        // A curve that turns just where a quantity reached its limit turns
+        // at that limit, whether or not the control has switched yet: the
+        // retries from there may switch it or not, as the state they start
+        // from happens to lie.
+        const bool turnedAtLimit = climbed == Climb::Turned && climb.endedAtLimit;
+        noteSwitching(climb.limitSwitched || turnedAtLimit, lambda_);
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
             if (climbsPastLimit()) continue;
             break;
@@ -119,6 +140,11 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
         if (lambda_ > startedAt && !climb.limitSwitched) {
             startedAt = lambda_;
             SaveCurvePoint(point);
+            // The step that turned came from the base point the continuation
+            // kept; no limit switched on it, so the modes are the same.
+            RestoreBasePoint();
+            SaveCurvePoint(lastTurn.before);
+            RestoreCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
             noteSwitching(limitsSwitching_, point.state.Lambda());
             if (result >= 0 && IsNoseOfTheCurve(start, point)) {
@@ -127,17 +153,30 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
                 SayNose();
                 return result;
             }
+            lastTurn.after = point;
+            lastTurn.count = climb.count;
+            lastTurn.taken = true;
             RestoreCurvePoint(point);
         }
         if (!climbsPastLimit()) break;
     }
-    DumpNullVector();
-    const std::string reached = FormatInCLocale("%.2f MW (load parameter %g)", highestLoad * mvaBase_, highestLambda);
     // A climb that ends where a limit switched near the top, whatever its
     // last step or its last retries met, ends at that limit: one nose, one
     // kind of ending, from every start.
     const bool switchedNearTheTop = switchedAt >= highestLambda - kNearTheTop * (highestLambda - start.state.Lambda());
-    if (limitsSwitching_ || climb.limitSwitched || switchedNearTheTop)
+    const bool limitInduced = limitsSwitching_ || climb.limitSwitched || switchedNearTheTop;
+    if (!limitInduced && lastTurn.taken) {
+        const int result = SolveFromPointBeforeTheTurn(start, lastTurn.before, lastTurn.after, lastTurn.count);
+        if (result >= 0) {
+            if (SolvedWithAHeldTapParked(lastTurn.count)) return SolveFromParkedTap(lastTurn.count);
+            DumpNullVector();
+            SayNose();
+            return result;
+        }
+    }
+    DumpNullVector();
+    const std::string reached = FormatInCLocale("%.2f MW (load parameter %g)", highestLoad * mvaBase_, highestLambda);
+    if (limitInduced)
         std::fprintf(diagnostics_,
                      "The maximum loading is limit-induced, not a singular point: controls switch at their limits "
                      "where the curve turns, at a total load of %s\n",
@@ -147,6 +186,43 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count) {
                      "The point of collapse was not found; the curve was followed up to a total load of %s\n",
                      reached.c_str());
     Abort(1);
+}
+
+// Where the climb would end without a nose after the direct method failed
+// from the point after a turn: the step to that point may have passed over
+// the nose and landed far down the other side, where the extended solve
+// fails. The direct method is tried again from the point before the step,
+// and the singular point it finds is taken only where it lies between the
+// two points of the step, so that a fold far from the step, of another
+// branch or beyond a limit, is not. Answers the extended solve's iteration
+// at the nose, or -1 with the null vector as it was.
+int Solver::SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
+                                        int count) {
+    const std::vector<double> nullVector = nullVector_;
+    RestoreCurvePoint(before);
+    const int result = SolveFromCurvePoint(count, false);
+    if (result >= 0 && LiesWithinTheStep(before, after) && IsNoseOfTheCurve(start, before)) return result;
+    nullVector_ = nullVector;
+    return -1;
+}
+
+// Whether the present state, projected on the step from `before` to
+// `after` (voltages and angles in radians alike), falls between its ends.
+bool Solver::LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const {
+    double along = 0.0;
+    double length = 0.0;
+    std::size_t index = 0;
+    for (const auto& bus : network_->buses) {
+        const double stepV = after.state.BusVoltage(index) - before.state.BusVoltage(index);
+        const double stepA = after.state.BusAngle(index) - before.state.BusAngle(index);
+        along += (bus->voltage - before.state.BusVoltage(index)) * stepV +
+                 (bus->angle - before.state.BusAngle(index)) * stepA;
+        length += stepV * stepV + stepA * stepA;
+        ++index;
+    }
+    if (!(length > 0.0)) return false;
+    const double share = along / length;
+    return share >= -kStepShareSlack && share <= 1.0 + kStepShareSlack;
 }
 
 // Up to `points` points of the curve along lambda from the present solved
@@ -213,7 +289,13 @@ Solver::Climb Solver::ClimbCurve(int points, ClimbState& climb) {
             climb.limitSwitched = true;
             return Climb::Turned;
         }
-        if (lambda_ < before) return Climb::Turned;
+        climb.endedAtLimit = overshoot > 0.0;
+        // Lambda fell: the curve turned between the points, not at the
+        // limit this step may have stopped at.
+        if (lambda_ < before) {
+            climb.endedAtLimit = false;
+            return Climb::Turned;
+        }
         climb.stationaryPoints = std::fabs(lambda_ - before) > curve_.stepTolerance ? 0 : climb.stationaryPoints + 1;
         if (climb.stationaryPoints > kMostStationaryPoints) return Climb::Stalled;
     }
@@ -260,6 +342,7 @@ bool Solver::PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb) {
                 climb.count = result;
                 climb.stationaryPoints = 0;
                 climb.limitSwitched = false;
+                climb.endedAtLimit = false;
                 curve_.referenceSign = 0;
                 return true;
             }

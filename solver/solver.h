@@ -434,6 +434,7 @@ private:
         int count = 0;                 // iterations of the latest corrector
         int stationaryPoints = 0;      // points in a row at which lambda stayed put
         bool limitSwitched = false;    // a limit switched at the latest point
+        bool endedAtLimit = false;     // the step to the latest point found stopped at a limit
         bool solvedJacobian = false;   // the store holds the Jacobian of the latest point found
     };
     struct CurvePoint {
@@ -446,11 +447,17 @@ private:
     bool CurveReachesBeyond(const CurvePoint& start);
     bool CurveFoldsHere(const CurvePoint& start);
     bool PowerFlowFromStart(const CurvePoint& start, double lambda);
-    int SolveFromStart(const CurvePoint& start, int count, bool reset);
+    // A start point is a solved power flow, or one solved with a tap
+    // parked at its limit where the curve of its held bus folded.
+    enum class StartPoint { Solved, TapParked };
+    int SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind);
     bool SolvedWithAHeldTapParked(int& count);
     int SolveFromParkedTap(int count);
-    int ClimbToTheNose(const CurvePoint& start, int count);
+    int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind);
     Climb ClimbCurve(int points, ClimbState& climb);
+    int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
+                                    int count);
+    bool LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const;
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };
     Switched CheckLimitsOnTheCurve();

@@ -90,15 +90,17 @@ TEST(LongNetworks, NewtonConvergesWhereItsNeighboursDo) {
 
 // The 300-bus case's nose lies where controls switch at their limits. From
 // the base load the climb's last retries happened to switch nothing and
-// the run said "not found"; from further up it said "limit-induced". One
-// nose, one kind of ending, from every start. Not met yet: with the tap
-// of 63-64 parked at its limit on the way up, the start at lambda
-// 0.0027348 still ends "not found" at the load the other starts call
-// limit-induced, so the test waits, disabled, until it does.
-TEST(LongNetworks, DISABLED_OneNoseEndsOneWayFromEveryStart) {
+// the run said "not found"; from further up it said "limit-induced". Then
+// from lambda 0.0027348 the curve turned just where a generator's voltage
+// reached its limit, and the retries from there switched nothing; from
+// 0.02188 and 0.0270745 the direct method went from the start to a tap's
+// fold, the tap parked at its limit, and the curve turned at once there or
+// a little past a further limit. One nose, one kind of ending, from every
+// start.
+TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
     PublicCaseRun run("ieee300");
     std::string first;
-    for (const char* start : {"-L0", "-L0.0027348", "-L0.013674", "-L0.022739"}) {
+    for (const char* start : {"-L0", "-L0.0027348", "-L0.013674", "-L0.02188", "-L0.022739", "-L0.0270745"}) {
         SCOPED_TRACE(start);
         run.Run({"-C", start});
         const std::string kind = EndingKind(run.Messages());

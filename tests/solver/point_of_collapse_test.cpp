@@ -281,6 +281,48 @@ TEST(PointOfCollapse, FromEveryStartTheNoseIsTheStateOfTheCurve) {
     }
 }
 
+namespace {
+
+// Slack 1 at 1.0 p.u.; bus 2 a generator at 0.9681 p.u. within +-20.52
+// Mvar behind X = 0.297 p.u.; a transformer from bus 3 to bus 2 holding bus
+// 3 within 0.9-1.1 p.u. by its ratio (0.7375-1.2058); bus 3 with a load and
+// a conductance, bus 4 with a load, fed from bus 3 and from the slack.
+// Buses 3 and 4 grow with lambda; the nose lies at lambda 1.25012.
+std::string FoldOverstepCase(const FileRun& run) {
+    CaseText c;
+    c.buses = {BusCard(1, 3).At(85, "1.0000").At(91, " 9999.00").At(99, "-9999.00"),
+               BusCard(2, 2).At(85, "0.9681").At(91, "   20.52").At(99, "  -20.52"),
+               BusCard(3, 0).At(41, "   27.918").At(50, "   17.238").At(107, "  0.3346"),
+               BusCard(4, 0).At(41, "   29.761").At(50, "   16.994")};
+    CardLine transformer = BranchCard(3, 2, 2);
+    transformer.At(30, "  0.075350").At(69, "   3").At(77, "1.0000").At(91, " 0.7375 1.2058");
+    transformer.At(113, " 0.9000").At(120, " 1.1000");
+    c.branches = {BranchCard(1, 2, 0).At(30, "  0.297331"), transformer, BranchCard(3, 4, 0).At(30, "  0.141468"),
+                  BranchCard(1, 4, 0).At(30, "  0.493587")};
+    const std::string path = run.Path("case.cdf");
+    WriteFileText(path, c.Text());
+    return path;
+}
+
+}  // namespace
+
+// One nose, one answer, from every start. From lambda 0.750072 the
+// climb's second step, along a tangent that hardly moves the state,
+// predicts a load just short of the nose and its corrector lands far down
+// the other side of the curve (lambda 0.965), where the direct method
+// fails; started again from the point before that step it finds the nose.
+TEST(PointOfCollapse, AStepOverTheNoseStillEndsAtTheNose) {
+    FileRun run("poc_step_over_the_nose");
+    const std::string casePath = FoldOverstepCase(run);
+    run.WriteDirection("3 0 0 0.533 0.283 0\n4 0 0 0.141 0.071 0\n");
+    for (const char* start : {"-L0", "-L0.5", "-L0.750072"}) {
+        SCOPED_TRACE(start);
+        EXPECT_EQ(run.Run(casePath, {"-C", start, "-l" + run.Path("messages.txt")}), 1)
+            << FileText(run.Path("messages.txt"));
+        EXPECT_NEAR(run->LoadParameter(), 1.25012, 1e-4);
+    }
+}
+
 // A direction whose total load shrinks: bus 2's 50 MW of the two-bus case
 // fall by 100 MW per unit of lambda. Past lambda 0.5 bus 2 feeds the slack,
 // and its curve turns where it feeds the most, a singular point at a
