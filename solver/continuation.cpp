@@ -769,6 +769,49 @@ bool Solver::RecoveryUnderWay(const ContinuationTrace& trace) const {
     return !GeneratorsReturningToTheirTargets(2.0).empty();
 }
 
+// The tangent at the point, where the tracing has not taken it yet: a try
+// at the turn steps back along it where it finds nothing.
+bool Solver::HoldTangentAtThePoint(ContinuationTrace& trace) {
+    if (trace.tangentHeld) return true;
+    curve_.parameterStep = 0.0;
+    if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
+        return false;
+    trace.reorder = false;
+    trace.tangentHeld = true;
+    return true;
+}
+
+void Solver::SavePointAtTheTurn(PointAtTheTurn& saved) {
+    SaveCurvePoint(saved.point);
+    saved.tangent = curve_.tangent;
+    saved.parameterStep = curve_.parameterStep;
+    saved.factorSign = factorSign_;
+    saved.referenceSign = curve_.referenceSign;
+    saved.parameterBus = parameterBus_;
+}
+
+void Solver::RestorePointAtTheTurn(const PointAtTheTurn& saved) {
+    SetContinuation(Continuation::On, saved.parameterBus);
+    RestoreCurvePoint(saved.point);
+    curve_.tangent = saved.tangent;
+    curve_.parameterStep = saved.parameterStep;
+    factorSign_ = saved.factorSign;
+    curve_.referenceSign = saved.referenceSign;
+}
+
+// A turn solved again as no nose: the curve goes on up from the solution,
+// its tangent and the direction of its steps taken anew there.
+void Solver::GoOnUpFromTheTurn(ContinuationTrace& trace, int result) {
+    trace.lastResult = trace.lastAccepted = result;
+    trace.reorder = true;
+    trace.tangentHeld = false;
+    trace.solvedJacobian = false;
+    trace.locating = trace.turnPending = false;
+    curve_.referenceSign = 0;
+    curve_.handedBack = nullptr;
+    curve_.stepLength = std::fabs(curve_.stepLength);
+}
+
 // A curve started further up (option L) has come down to where it stops
 // with generators held at a reactive limit still on their way back to
 // their set-points. A fall of lambda that a held generator made (its fold)
@@ -793,20 +836,9 @@ bool Solver::ClimbAgainAtTheStop(ContinuationTrace& trace) {
     if (returning.empty()) return false;
     // The tangent at the point, taken as the next step would take it, is
     // the one the tracing ends with where nothing solves.
-    if (!trace.tangentHeld) {
-        curve_.parameterStep = 0.0;
-        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
-            return false;
-        trace.reorder = false;
-        trace.tangentHeld = true;
-    }
-    CurvePoint found;
-    SaveCurvePoint(found);
-    const std::vector<double> tangent = curve_.tangent;
-    const double step = curve_.parameterStep;
-    const int factorSign = factorSign_;
-    const int referenceSign = curve_.referenceSign;
-    NetBus* const parameterBus = parameterBus_;
+    if (!HoldTangentAtThePoint(trace)) return false;
+    PointAtTheTurn found;
+    SavePointAtTheTurn(found);
     if (NetBus* bus = parameterBus_) {
         bus->code = CodeHas(bus->code, "A") ? "BA" : "B";
         bus->voltageFree = true;
@@ -815,27 +847,15 @@ bool Solver::ClimbAgainAtTheStop(ContinuationTrace& trace) {
     trace.takenBackAtStops.insert(trace.takenBackAtStops.end(), returning.begin(), returning.end());
     const int result = SolveWithVoltagesTakenBack(returning);
     if (result > 0) {
-        trace.lastResult = trace.lastAccepted = result;
+        GoOnUpFromTheTurn(trace, result);
         trace.stopRequested = false;
         trace.stopLevelDue = true;
-        trace.reorder = true;
-        trace.tangentHeld = false;
-        trace.solvedJacobian = false;
-        trace.locating = trace.turnPending = false;
         trace.monitoredAtPoint = MonitoredVoltageSum();
         trace.branchPoints.Clear();
         trace.branchPoints.Revisits(lambda_, network_->buses, RevisitTolerance());
-        curve_.referenceSign = 0;
-        curve_.handedBack = nullptr;
-        curve_.stepLength = std::fabs(curve_.stepLength);
         return true;
     }
-    SetContinuation(Continuation::On, parameterBus);
-    RestoreCurvePoint(found);
-    curve_.tangent = tangent;
-    curve_.parameterStep = step;
-    factorSign_ = factorSign;
-    curve_.referenceSign = referenceSign;
+    RestorePointAtTheTurn(found);
     return false;
 }
 
@@ -850,20 +870,9 @@ bool Solver::ClimbAgainAtTheStop(ContinuationTrace& trace) {
 // curve turns as it would have.
 bool Solver::ParkHeldTapAtTheTurn(ContinuationTrace& trace) {
     if (!SomeTapHoldsItsBus()) return false;
-    if (!trace.tangentHeld) {
-        curve_.parameterStep = 0.0;
-        if (TangentVector(curve_.tangent, ReorderIf(trace.reorder), std::exchange(trace.solvedJacobian, false)) < 0)
-            return false;
-        trace.reorder = false;
-        trace.tangentHeld = true;
-    }
-    CurvePoint found;
-    SaveCurvePoint(found);
-    const std::vector<double> tangent = curve_.tangent;
-    const double step = curve_.parameterStep;
-    const int factorSign = factorSign_;
-    const int referenceSign = curve_.referenceSign;
-    NetBus* const parameterBus = parameterBus_;
+    if (!HoldTangentAtThePoint(trace)) return false;
+    PointAtTheTurn found;
+    SavePointAtTheTurn(found);
     for (int index = 0;; ++index) {
         if (NetBus* bus = parameterBus_) {
             bus->code = CodeHas(bus->code, "A") ? "BA" : "B";
@@ -879,25 +888,13 @@ bool Solver::ParkHeldTapAtTheTurn(ContinuationTrace& trace) {
         const int result = SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
         SetQuietRun(Quiet::Yes, LimitChecks::Done);
         if (result > 0 && !ParkedTapLeftItsBusInItsBand()) {
-            trace.lastResult = trace.lastAccepted = result;
-            trace.reorder = true;
-            trace.tangentHeld = false;
-            trace.solvedJacobian = false;
-            trace.locating = trace.turnPending = false;
-            curve_.referenceSign = 0;
-            curve_.handedBack = nullptr;
-            curve_.stepLength = std::fabs(curve_.stepLength);
+            GoOnUpFromTheTurn(trace, result);
             return true;
         }
-        SetContinuation(Continuation::On, parameterBus);
-        RestoreCurvePoint(found);
+        SetContinuation(Continuation::On, found.parameterBus);
+        RestoreCurvePoint(found.point);
     }
-    SetContinuation(Continuation::On, parameterBus);
-    RestoreCurvePoint(found);
-    curve_.tangent = tangent;
-    curve_.parameterStep = step;
-    factorSign_ = factorSign;
-    curve_.referenceSign = referenceSign;
+    RestorePointAtTheTurn(found);
     return false;
 }
 

@@ -43,14 +43,7 @@ void Solver::LoadCurveStart(double start) {
 int Solver::SolveStartSettlingGenerators(const CurvePoint& base, double start) {
     LoadCurveStart(start);
     if (!switches_.generatorReactiveLimits) return SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models);
-    const int result = [&] {
-        struct Pending {
-            LimitSettling& settling;
-            ~Pending() { settling.pending = false; }
-        } pending{settling_};
-        settling_ = {true, false, {}, false};
-        return IteratePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Models);
-    }();
+    const int result = IterateWithSettlingPending(1, Reorder::No, Refresh::EveryIteration, Loads::Models);
     if (result >= 0 || settling_.failure.empty()) return result;
     CurvePoint stopped;
     SaveCurvePoint(stopped);

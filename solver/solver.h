@@ -476,6 +476,7 @@ private:
     };
     LimitSettling settling_;
     int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
+    int IterateWithSettlingPending(int first, Reorder reorder, Refresh refresh, Loads loads);
     bool SettlesGeneratorLimits() const;
     bool DeferFailure(const std::string& text, bool toSink);
     // What the failure of a run that did not converge adds about the
@@ -698,6 +699,20 @@ private:
     int SolveWithVoltagesTakenBack(const std::vector<NetBus*>& returning);
     bool ClimbAgainAtTheStop(ContinuationTrace& trace);
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);
+    // A point of the curve where a turn is tried, with the step that
+    // reached it, to go back to where the try finds nothing.
+    struct PointAtTheTurn {
+        CurvePoint point;
+        std::vector<double> tangent;
+        double parameterStep = 0.0;
+        int factorSign = 0;
+        int referenceSign = 0;
+        NetBus* parameterBus = nullptr;
+    };
+    bool HoldTangentAtThePoint(ContinuationTrace& trace);
+    void SavePointAtTheTurn(PointAtTheTurn& saved);
+    void RestorePointAtTheTurn(const PointAtTheTurn& saved);
+    void GoOnUpFromTheTurn(ContinuationTrace& trace, int result);
     bool WatchForStagnation(ContinuationTrace& trace, double lambdaBefore);
     bool ClimbsAboveTheNose(const ContinuationTrace& trace) const;
     bool EndAtFailure(ContinuationTrace& trace, const std::string& reason);
