@@ -46,6 +46,19 @@ constexpr double kFoldMissedShare = 0.5;
 // Jacobian is nearly singular.
 constexpr double kSameState = 0.01;
 
+// Whether the network's present voltages and angles (radians) all lie
+// within kSameState of `point`'s.
+bool IsSameState(const Network& network, const NetworkSnapshot& point) {
+    std::size_t index = 0;
+    for (const auto& bus : network.buses) {
+        if (std::fabs(bus->voltage - point.BusVoltage(index)) > kSameState ||
+            std::fabs(bus->angle - point.BusAngle(index)) > kSameState)
+            return false;
+        ++index;
+    }
+    return true;
+}
+
 }  // namespace
 
 void Solver::SetSystemOrder(int order, bool extendedRows) {
@@ -263,22 +276,26 @@ int Solver::SolveFromCurvePoint(int count, bool reset) {
 // Whether the singular point that the direct method found from `from` is
 // the nose of the curve through the run's start `start`: a state in which
 // some control holds a voltage (with none held it is no operating point),
-// above `from` and at a load that is not negative, which the curve does not
-// pass, and where the curve through `from` folds.
+// above `from` or `from` itself (a start at the fold, which the solve may
+// find a hair below it), at a load that is not negative, which the curve
+// does not pass, and where the curve through `from` folds.
 bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
     if (!SomeVoltageHeld()) return false;
     SumTableTotals();
-    if (lambda_ < from.state.Lambda() || tableTotals_.loadP < 0.0) return false;
+    if (lambda_ < from.state.Lambda() && !IsSameState(*network_, from.state)) return false;
+    if (tableTotals_.loadP < 0.0) return false;
     return !CurveReachesBeyond(start) && CurveFoldsHere(from);
 }
 
 // Whether the singular point found is the fold of another branch of
 // solutions, which the curve through the run's start passes: a plain
 // power flow from `start` converges a little beyond the point, within a
-// few iterations. Past its nose a curve has no solution nearby. A power
-// flow that fails decides nothing, and the point stands. The solve runs
-// in the modes the point was found in; the point comes back as it was,
-// with its null vector and lambda.
+// few iterations, to a state apart from it. Past its nose a curve has no
+// solution nearby; a start just below the nose puts "beyond" so close to
+// it that the fold itself meets the tolerance there, and that shows no
+// curve going on. A power flow that fails decides nothing, and the point
+// stands. The solve runs in the modes the point was found in; the point
+// comes back as it was, with its null vector and lambda.
 bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const double climbed = lambda_ - start.state.Lambda();
     if (!(climbed > 0.0)) return false;
@@ -287,7 +304,8 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const std::vector<double> nullVector = nullVector_;
     const double base = lambdaBase_;
     const double increment = lambdaIncrement_;
-    const bool reached = PowerFlowFromStart(start, lambda_ + kBeyondTheNose * climbed);
+    const bool reached =
+        PowerFlowFromStart(start, lambda_ + kBeyondTheNose * climbed) && !IsSameState(*network_, found.state);
     RestoreCurvePoint(found);
     nullVector_ = nullVector;
     lambdaBase_ = base;

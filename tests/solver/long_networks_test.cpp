@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,14 +98,44 @@ TEST(LongNetworks, NewtonConvergesWhereItsNeighboursDo) {
 // fold, the tap parked at its limit, and the curve turned at once there or
 // a little past a further limit. One nose, one kind of ending, from every
 // start.
+//
+// With the generators' reactive limits off the nose is a singular point
+// with every control inside its limits (an angle fold far from any tap).
+// The direct method's point had a tap holding its bus; parked at its limit,
+// the tap moved the fold by a hair, and from that start, just below the
+// fold, a power flow "beyond" it met the tolerance at the fold itself, or
+// the solve found the fold a hair below that start: the point was not
+// taken, and most starts said "limit-induced". From 0.0041025 the parked
+// tap's power flow failed, and the run said "point of collapse".
 TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
+    struct Nose {
+        const char* limits;
+        std::vector<const char*> starts;
+        const char* kind;  // or null: any one kind
+        double lowest, highest;  // the load parameter named, where given
+    };
+    const Nose noses[] = {
+        {nullptr, {"-L0", "-L0.0027348", "-L0.013674", "-L0.02188", "-L0.022739", "-L0.0270745"}, nullptr, 0.0, 0.0},
+        {"-q", {"-L0", "-L0.0041025", "-L0.02", "-L0.0327347"}, "The point of collapse is at", 0.03637, 0.036375},
+    };
     PublicCaseRun run("ieee300");
-    std::string first;
-    for (const char* start : {"-L0", "-L0.0027348", "-L0.013674", "-L0.02188", "-L0.022739", "-L0.0270745"}) {
-        SCOPED_TRACE(start);
-        run.Run({"-C", start});
-        const std::string kind = EndingKind(run.Messages());
-        if (first.empty()) first = kind;
-        EXPECT_EQ(kind, first) << run.Messages();
+    for (const Nose& nose : noses) {
+        std::string first;
+        for (const char* start : nose.starts) {
+            SCOPED_TRACE(std::string(start) + (nose.limits ? nose.limits : ""));
+            std::vector<std::string> options = {"-C", start};
+            if (nose.limits) options.push_back(nose.limits);
+            run.Run(options);
+            const std::string messages = run.Messages();
+            const std::string kind = EndingKind(messages);
+            if (first.empty()) first = nose.kind ? nose.kind : kind;
+            EXPECT_EQ(kind, first) << messages;
+            if (!(nose.highest > 0.0)) continue;
+            const std::size_t named = messages.find("(load parameter ");
+            ASSERT_NE(named, std::string::npos) << messages;
+            const double lambda = std::strtod(messages.c_str() + named + 16, nullptr);
+            EXPECT_GE(lambda, nose.lowest) << messages;
+            EXPECT_LE(lambda, nose.highest) << messages;
+        }
     }
 }
