@@ -195,13 +195,18 @@ int Solver::SolvePointOfCollapse() {
 // finds no nose.
 int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind) {
     const int result = SolveFromCurvePoint(count, reset);
-    if (result >= 0 && IsNoseOfTheCurve(start, start)) {
-        if (SolvedWithAHeldTapParked(count)) return SolveFromParkedTap(count);
-        DumpNullVector();
-        SayNose();
-        return result;
-    }
+    if (result >= 0 && IsNoseOfTheCurve(start, start)) return EndAtTheNose(result, count);
     return ClimbToTheNose(start, count, kind);
+}
+
+// The singular point found is the curve's nose: the answer, unless a
+// transformer still holds its bus there, which is parked at its limit and
+// the search goes on from that state.
+int Solver::EndAtTheNose(int result, int count) {
+    if (SolvedWithAHeldTapParked(count)) return SolveFromParkedTap(count);
+    DumpNullVector();
+    SayNose();
+    return result;
 }
 
 // A singular point at which a transformer holds its bus with its ratio

@@ -147,12 +147,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
             RestoreCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
             noteSwitching(limitsSwitching_, point.state.Lambda());
-            if (result >= 0 && IsNoseOfTheCurve(start, point)) {
-                if (SolvedWithAHeldTapParked(climb.count)) return SolveFromParkedTap(climb.count);
-                DumpNullVector();
-                SayNose();
-                return result;
-            }
+            if (result >= 0 && IsNoseOfTheCurve(start, point)) return EndAtTheNose(result, climb.count);
             lastTurn.after = point;
             lastTurn.count = climb.count;
             lastTurn.taken = true;
@@ -167,12 +162,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
     const bool limitInduced = limitsSwitching_ || climb.limitSwitched || switchedNearTheTop;
     if (!limitInduced && lastTurn.taken) {
         const int result = SolveFromPointBeforeTheTurn(start, lastTurn.before, lastTurn.after, lastTurn.count);
-        if (result >= 0) {
-            if (SolvedWithAHeldTapParked(lastTurn.count)) return SolveFromParkedTap(lastTurn.count);
-            DumpNullVector();
-            SayNose();
-            return result;
-        }
+        if (result >= 0) return EndAtTheNose(result, lastTurn.count);
     }
     DumpNullVector();
     const std::string reached = FormatInCLocale("%.2f MW (load parameter %g)", highestLoad * mvaBase_, highestLambda);

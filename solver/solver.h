@@ -453,6 +453,7 @@ private:
     int SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind);
     bool SolvedWithAHeldTapParked(int& count);
     int SolveFromParkedTap(int count);
+    int EndAtTheNose(int result, int count);
     int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind);
     Climb ClimbCurve(int points, ClimbState& climb);
     int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
