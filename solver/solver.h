@@ -452,6 +452,7 @@ private:
     enum class StartPoint { Solved, TapParked };
     int SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind);
     bool SolvedWithAHeldTapParked(int& count);
+    int SolveWithTapParkedAt(double lambda);
     int SolveFromParkedTap(int count);
     int EndAtTheNose(int result, int count);
     int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind);
