@@ -297,6 +297,14 @@ int Solver::SolveFromCurvePoint(int count, bool reset) {
         SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models));
 }
 
+// Whether the present state, a singular point found from the end `after`
+// of a step on which the curve turned, lies on that step: within the
+// same-state tolerance of its end (a step near the nose may be shorter
+// than what the tolerance resolves), or between its ends.
+bool Solver::IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& after) const {
+    return IsSameState(*network_, after.state) || LiesWithinTheStep(before, after);
+}
+
 // Whether the singular point that the direct method found from `from` is
 // the nose of the curve through the run's start `start`: a state in which
 // some control holds a voltage (with none held it is no operating point),

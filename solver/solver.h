@@ -459,6 +459,7 @@ private:
     Climb ClimbCurve(int points, ClimbState& climb);
     int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
                                     int count);
+    bool IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& after) const;
     bool LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const;
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };
