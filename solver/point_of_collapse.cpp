@@ -45,6 +45,9 @@ constexpr double kFoldMissedShare = 0.5;
 // are one state within what the tolerance resolves near a fold, where the
 // Jacobian is nearly singular.
 constexpr double kSameState = 0.01;
+// How far below a singular point, as a share of its load parameter, a
+// power flow with a held tap parked is tried where it fails at the point.
+constexpr double kParkedBelowTheFold = 1e-4;
 
 // Whether the network's present voltages and angles (radians) all lie
 // within kSameState of `point`'s.
@@ -214,9 +217,12 @@ int Solver::EndAtTheNose(int result, int count) {
 // moved towards the held voltage moves the bus away, a tap changer runs on
 // to its limit, and the network may carry more load with the tap there and
 // the bus out of its band. Each such transformer in turn goes to that limit
-// and a power flow at the point's load is solved from the point's state;
-// where one solves, the state is that solution and `count` its iteration.
-// False, with the point as it was, where none solves.
+// and a power flow at the point's load is solved from the point's state.
+// The network with the tap parked may itself fold at about that load, where
+// Newton's method converges or not as the point's state happens to lie, so
+// a power flow that fails there is tried again a hair below it. Where one
+// solves, the state is that solution and `count` its iteration. False,
+// with the point as it was, where none solves.
 bool Solver::SolvedWithAHeldTapParked(int& count) {
     if (!SomeTapHoldsItsBus()) return false;
     CurvePoint found;
@@ -232,12 +238,14 @@ bool Solver::SolvedWithAHeldTapParked(int& count) {
             solver.limitsDone_ = limitsDone;
         }
     } kept{*this, quiet_, limitsDone_};
+    const double atFold = lambda_;
     for (int index = 0; ParkHeldTapAtFold(index); ++index) {
-        lambdaBase_ = lambda_;
-        lambdaIncrement_ = 0.0;
-        SetPlainSystem();
-        SetQuietRun(Quiet::Yes, LimitChecks::Due);
-        const int result = SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
+        int result = SolveWithTapParkedAt(atFold);
+        if (result <= 0) {
+            RestoreCurvePoint(found);
+            ParkHeldTapAtFold(index);
+            result = SolveWithTapParkedAt(atFold - kParkedBelowTheFold * std::fabs(atFold));
+        }
         if (result > 0 && SomeVoltageHeld() && !ParkedTapLeftItsBusInItsBand()) {
             count = result;
             return true;
@@ -249,6 +257,17 @@ bool Solver::SolvedWithAHeldTapParked(int& count) {
     lambdaBase_ = base;
     lambdaIncrement_ = increment;
     return false;
+}
+
+// A power flow at `lambda` from the present state, a tap just parked; its
+// limits switch as a power flow's do.
+int Solver::SolveWithTapParkedAt(double lambda) {
+    lambda_ = lambda;
+    lambdaBase_ = lambda;
+    lambdaIncrement_ = 0.0;
+    SetPlainSystem();
+    SetQuietRun(Quiet::Yes, LimitChecks::Due);
+    return SolvePowerFlow(1, Reorder::Yes, Refresh::EveryIteration, Loads::Models);
 }
 
 // The method again from the state a parked tap solved: it has one
@@ -276,6 +295,14 @@ int Solver::SolveFromCurvePoint(int count, bool reset) {
     // A start that met the tolerance at once (count 1) still takes a step.
     return RetryExtendedSolve(
         SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models));
+}
+
+// Whether the present state, a singular point found from the end `after`
+// of a step on which the curve turned, lies on that step: within the
+// same-state tolerance of its end (a step near the nose may be shorter
+// than what the tolerance resolves), or between its ends.
+bool Solver::IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& after) const {
+    return IsSameState(*network_, after.state) || LiesWithinTheStep(before, after);
 }
 
 // Whether the singular point that the direct method found from `from` is

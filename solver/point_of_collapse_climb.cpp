@@ -147,7 +147,12 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
             RestoreCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
             noteSwitching(limitsSwitching_, point.state.Lambda());
-            if (result >= 0 && IsNoseOfTheCurve(start, point)) return EndAtTheNose(result, climb.count);
+            // The curve turned on the step that reached the point, so its
+            // nose lies on that step: the extended solve may run on from the
+            // turn to the fold of another branch of solutions, on which
+            // transformers hold other buses, far beyond it.
+            if (result >= 0 && IsOnTheTurningStep(lastTurn.before, point) && IsNoseOfTheCurve(start, point))
+                return EndAtTheNose(result, climb.count);
             lastTurn.after = point;
             lastTurn.count = climb.count;
             lastTurn.taken = true;

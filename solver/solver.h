@@ -452,12 +452,14 @@ private:
     enum class StartPoint { Solved, TapParked };
     int SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind);
     bool SolvedWithAHeldTapParked(int& count);
+    int SolveWithTapParkedAt(double lambda);
     int SolveFromParkedTap(int count);
     int EndAtTheNose(int result, int count);
     int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind);
     Climb ClimbCurve(int points, ClimbState& climb);
     int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
                                     int count);
+    bool IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& after) const;
     bool LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const;
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };

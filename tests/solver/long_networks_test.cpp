@@ -96,8 +96,17 @@ TEST(LongNetworks, NewtonConvergesWhereItsNeighboursDo) {
 // reached its limit, and the retries from there switched nothing; from
 // 0.02188 and 0.0270745 the direct method went from the start to a tap's
 // fold, the tap parked at its limit, and the curve turned at once there or
-// a little past a further limit. One nose, one kind of ending, from every
-// start.
+// a little past a further limit. From 0.005, 0.01 and 0.012 the direct
+// method went to the fold at which a transformer holds bus 1200 at the
+// foot of its band; with that tap parked the network folds at about the
+// same load, and the power flow there failed or not as the fold happened
+// to be found: the run said "point of collapse" where it failed. From
+// 0.027 the direct method, started where the curve turned at 0.02734, ran
+// on to the fold of another branch at 0.0293, on which transformers hold
+// other buses, and from there on to 0.0302. One nose, one kind of ending,
+// from every start, at the curve's nose (0.027345) within the load the
+// limits switching there span; from 0.0270745 the start itself lies on
+// another branch, which folds at 0.02776.
 //
 // With the generators' reactive limits off the nose is a singular point
 // with every control inside its limits (an angle fold far from any tap).
@@ -115,7 +124,10 @@ TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
         double lowest, highest;  // the load parameter named, where given
     };
     const Nose noses[] = {
-        {nullptr, {"-L0", "-L0.0027348", "-L0.013674", "-L0.02188", "-L0.022739", "-L0.0270745"}, nullptr, 0.0, 0.0},
+        {nullptr,
+         {"-L0", "-L0.0027348", "-L0.005", "-L0.01", "-L0.012", "-L0.013674", "-L0.02188", "-L0.022739", "-L0.027"},
+         "is limit-induced", 0.02733, 0.02742},
+        {nullptr, {"-L0.0270745"}, "is limit-induced", 0.0, 0.0},
         {"-q", {"-L0", "-L0.0041025", "-L0.02", "-L0.0327347"}, "The point of collapse is at", 0.03637, 0.036375},
     };
     PublicCaseRun run("ieee300");
