@@ -491,11 +491,15 @@ void Solver::ParkTapMoving(NetBranch& branch, bool rising) {
 // Whether the bus of the transformer parked last lies inside its voltage
 // band on a state solved with the tap parked: a ratio within its limits
 // then holds the bus there, and the tap had no cause to go to its limit
-// (the state is one of a family that only the parking reaches).
+// (the state is one of a family that only the parking reaches). A bus
+// within kBandMargin of an edge lies at it: parked at a fold that its
+// ratio's limit makes, the bus stays at the edge it was held at, a hair to
+// either side.
 bool Solver::ParkedTapLeftItsBusInItsBand() const {
     if (!parkedLast_) return false;
     const NetBus& bus = *parkedLast_->regulation().regulatedBus;
-    return bus.maxVoltage > bus.minVoltage && bus.voltage > bus.minVoltage && bus.voltage < bus.maxVoltage;
+    return bus.maxVoltage > bus.minVoltage && bus.voltage > bus.minVoltage + kBandMargin &&
+           bus.voltage < bus.maxVoltage - kBandMargin;
 }
 
 // Whether an "R" transformer holds its bus's voltage, its ratio free

@@ -41,6 +41,8 @@ constexpr double kTwoPi = 6.283185308;
 // A transformer ratio this close to the reciprocal of a tap limit counts as
 // at the limit.
 constexpr double kRatioMargin = 0.00001;
+// A bus voltage this close to an edge of its band (p.u.) lies at that edge.
+constexpr double kBandMargin = 0.00001;
 
 // True when the code holds any one of the letters.
 inline bool CodeHas(const std::string& code, const char* letters) {

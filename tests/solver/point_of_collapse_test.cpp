@@ -707,6 +707,17 @@ TEST(TapAtItsLimit, ABusHeldBeyondEitherEndKeepsTheTapMovingTheWayItWas) {
         ASSERT_EQ(run.Run(casePath, {"-C", FormatInCLocale("-L%g", start), "-l" + run.Path("messages.txt")}), 1);
         EXPECT_NEAR(run->LoadParameter(), 0.8456, 1e-4);
     }
+    // The curve turns where the ratio stops holding the bus, the tap goes
+    // to its limit there, and the curve climbs on to the same load whatever
+    // its step. At -k0.3 the turn came where the bus, the tap parked, lay
+    // 2e-7 p.u. inside its band: the turn was taken for the nose, and the
+    // curve ended at lambda 0.598.
+    for (const std::string option : {"-H", "-c"})
+        for (const std::string step : {"-k0.2", "-k0.3", "-k0.5", "-k1", "-k2"}) {
+            SCOPED_TRACE(option + " " + step);
+            ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), step, "-l" + run.Path("messages.txt")}), 1);
+            EXPECT_NEAR(LargestTableLoadMw(run.Path("pv.txt")) / 50.0 - 1.0, 0.8456, 1e-3);
+        }
     // A walk that finds no state fails saying why, and leaves the solver to
     // the next run, which finds the parked state.
     SolverHandle solver;
