@@ -34,11 +34,12 @@ double BeyondLimit(const NetBus& bus) {
 
 }  // namespace
 
-// Only a plain power flow with generator reactive limits: the
-// continuation's and the collapse's solves handle their failures
-// themselves.
+// Only a plain power flow with generator reactive limits, and a curve's
+// start further up, solved as that power flow is: the continuation's and
+// the collapse's solves handle their failures themselves.
 bool Solver::SettlesGeneratorLimits() const {
-    return !quiet_ && !limitsDone_ && !continuation_ && !extendedRows_ && switches_.generatorReactiveLimits;
+    return !quiet_ && !limitsDone_ && (!continuation_ || solvingCurveStart_) && !extendedRows_ &&
+           switches_.generatorReactiveLimits;
 }
 
 // A failure of the first try is kept back when a generator switched at a

@@ -481,6 +481,9 @@ private:
     int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
     int IterateWithSettlingPending(int first, Reorder reorder, Refresh refresh, Loads loads);
     bool SettlesGeneratorLimits() const;
+    // The start of a curve further up is being solved: as a plain power
+    // flow at that load is, its generators settling in passes.
+    bool solvingCurveStart_ = false;
     bool DeferFailure(const std::string& text, bool toSink);
     // What the failure of a run that did not converge adds about the
     // switched banks that switched a step back, naming their buses.
@@ -660,8 +663,9 @@ private:
     void SolveAtLoadParameter();
     int SolveAtLoadParameterFromBase(int first, Reorder reorder);
     int SolveCurveStart(double start);
-    int SolveStartSettlingGenerators(const CurvePoint& base, double start);
+    int SolveStartAsPlainFlow(const CurvePoint& base, double start);
     void LoadCurveStart(double start);
+    void LoadWalkStep(double lambda);
     int SolveAtLoadWithTapsHolding(const CurvePoint& start, int first, Reorder reorder);
     bool SolvesAtThisLoad(int first, Reorder reorder, int& result);
     bool WalkTheLoadParkingTaps(const CurvePoint& start, double target, int& result);

@@ -57,6 +57,15 @@ std::vector<double> Ratios(const Network& network) {
 
 }  // namespace
 
+// The load of one step of the walk. A curve's start walks up with the
+// generation following lambda, as the curve has it.
+void Solver::LoadWalkStep(double lambda) {
+    if (continuation_)
+        LoadCurveStart(lambda);
+    else
+        lambda_ = lambda;
+}
+
 // The power flow at the load parameter already set, from the present state
 // as the state at lambda 0.
 int Solver::SolveAtLoadParameterFromBase(int first, Reorder reorder) {
@@ -149,7 +158,7 @@ bool Solver::WalkTheLoadParkingTaps(const CurvePoint& start, double target, int&
     double step = (target - reached) / 4.0;
     while (reached != target) {
         const double next = std::fabs(target - reached) <= std::fabs(step) ? target : reached + step;
-        lambda_ = next;
+        LoadWalkStep(next);
         const WalkedRatios ratios{ratiosAtStart, ratiosBefore, ratiosHeld};
         if (SolvesAtThisLoad(1, Reorder::Yes, result) ||
             (std::fabs(step) <= shortest && ParkTapThatLostItsBus(held, ratios, next, result))) {
@@ -191,7 +200,7 @@ bool Solver::ParkTapThatLostItsBus(const CurvePoint& held, const WalkedRatios& r
     for (const Moving& m : moving) {
         RestoreCurvePoint(held);
         ParkTapMoving(*m.branch, m.rising);
-        lambda_ = next;
+        LoadWalkStep(next);
         if (SolvesAtThisLoad(1, Reorder::Yes, result) && !ParkedTapLeftItsBusInItsBand()) return true;
     }
     RestoreCurvePoint(held);

@@ -730,6 +730,31 @@ TEST(TapAtItsLimit, ABusHeldBeyondEitherEndKeepsTheTapMovingTheWayItWas) {
     EXPECT_NEAR(solver->FindBus(4)->voltage, 0.8989, 1e-4);
 }
 
+// The turned transformer holds bus 4 up to lambda 0.9149; plain flows
+// beyond it converge up to the nose (lambda 1.0457975, bisected on option L
+// at -T1e-9, a load of 1.0229 p.u.), the tap parked on the way. A curve
+// started in between once solved its start straight from the base case,
+// found nothing there, and was traced from the base case: it starts at
+// that load, every row after the base case at or above it.
+TEST(TapAtItsLimit, ACurveStartedPastTheLoadItsRatioHoldsStartsThere) {
+    FileRun run("tap_curve_start");
+    run.WriteDirection("4 0 0 0.5 0.2 0\n");
+    const std::string casePath = RemoteHeldBusCase(run, true);
+    for (const double start : {0.92, 0.95, 0.97})
+        for (const std::string option : {"-H", "-c"}) {
+            SCOPED_TRACE(FormatInCLocale("%s from lambda %g", option.c_str(), start));
+            ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), FormatInCLocale("-L%g", start),
+                                         "-l" + run.Path("messages.txt")}),
+                      1);
+            EXPECT_EQ(FileText(run.Path("messages.txt")), "");
+            const std::vector<double> loads = TableLoads(run.Path("pv.txt"));
+            ASSERT_GE(loads.size(), 3u);
+            EXPECT_NEAR(*std::max_element(loads.begin(), loads.end()), 1.0229, 1e-4);
+            const double startLoad = loads.front() * (1.0 + start);
+            EXPECT_GE(*std::min_element(loads.begin() + 1, loads.end()), startLoad * (1.0 - 1e-3));
+        }
+}
+
 // The 300-bus case, every load growing with its own: transformer 63-64
 // holds bus 64 at 0.9 p.u. by its ratio up to lambda 0.02299, after which
 // no ratio holds it, and the network with the tap at the limit its ratio
@@ -768,6 +793,18 @@ TEST(TapAtItsLimitLong, On300BusesATapThatLostItsBusCarriesTheLoadToTheNose) {
             ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), step, messages}), 1);
             const std::vector<double> loads = TableLoads(run.Path("pv.txt"));
             expectNose(*std::max_element(loads.begin(), loads.end()) / loads.front() - 1.0);
+        }
+    // Curves started where plain flows have parked the tap start there.
+    for (const double start : {0.025, 0.0273})
+        for (const std::string option : {"-H", "-c"}) {
+            SCOPED_TRACE(FormatInCLocale("%s from lambda %g", option.c_str(), start));
+            ASSERT_EQ(run.Run(casePath, {option + run.Path("pv.txt"), FormatInCLocale("-L%g", start), "-S1", messages}),
+                      1);
+            const std::string said = FileText(run.Path("messages.txt"));
+            EXPECT_EQ(said.find("no solution at the start"), std::string::npos) << said;
+            const std::vector<double> loads = TableLoads(run.Path("pv.txt"));
+            expectNose(*std::max_element(loads.begin(), loads.end()) / loads.front() - 1.0);
+            EXPECT_GE(*std::min_element(loads.begin() + 1, loads.end()), loads.front() * (1.0 + start));
         }
     for (const double start : {0.0, 0.011484, 0.015, 0.022739}) {
         SCOPED_TRACE(start);
