@@ -72,3 +72,12 @@ void ControlModes::Restore(Network& network) const {
     network.regulatingCount = regulatingCount_;
     network.voltageRegulatingCount = voltageRegulatingCount_;
 }
+
+bool ControlModes::BandTransformerHoldsItsBusNow(const Network& network) const {
+    std::size_t k = 0;
+    for (const auto& branch : network.branches) {
+        if (k < branchCodes_.size() && branchCodes_[k] == "RV" && branch->code == "R") return true;
+        ++k;
+    }
+    return false;
+}

@@ -20,6 +20,9 @@ class ControlModes {
 public:
     void Save(const Network& network);
     void Restore(Network& network) const;
+    // Whether a transformer that kept its bus within its band in these
+    // modes holds the bus at an edge of the band on `network`.
+    bool BandTransformerHoldsItsBusNow(const Network& network) const;
 
 private:
     struct BusModes {

@@ -195,10 +195,16 @@ int Solver::SolvePointOfCollapse() {
 }
 
 // The direct method from the solved point `start`, and the climb where it
-// finds no nose.
+// finds no nose. A singular point at which a transformer holds its bus at
+// an edge of its band, the bus inside the band at the start, is left to
+// the climb: the extended solve's first step may carry the bus past that
+// edge where the curve never takes it, onto a branch on which the
+// transformer holds the bus and the network carries more load. The climb
+// meets the edge only where the curve does.
 int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind) {
     const int result = SolveFromCurvePoint(count, reset);
-    if (result >= 0 && IsNoseOfTheCurve(start, start)) return EndAtTheNose(result, count);
+    if (result >= 0 && !start.modes.BandTransformerHoldsItsBusNow(*network_) && IsNoseOfTheCurve(start, start))
+        return EndAtTheNose(result, count);
     return ClimbToTheNose(start, count, kind);
 }
 

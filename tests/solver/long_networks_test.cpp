@@ -103,10 +103,12 @@ TEST(LongNetworks, NewtonConvergesWhereItsNeighboursDo) {
 // to be found: the run said "point of collapse" where it failed. From
 // 0.027 the direct method, started where the curve turned at 0.02734, ran
 // on to the fold of another branch at 0.0293, on which transformers hold
-// other buses, and from there on to 0.0302. One nose, one kind of ending,
+// other buses, and from there on to 0.0302. From the start itself the
+// direct method's first step carried buses past the edges of their bands,
+// where the curve never takes them, onto such branches: the runs named
+// loads up to 0.02776 (from 0.0270745). One nose, one kind of ending,
 // from every start, at the curve's nose (0.027345) within the load the
-// limits switching there span; from 0.0270745 the start itself lies on
-// another branch, which folds at 0.02776.
+// limits switching there span.
 //
 // With the generators' reactive limits off the nose is a singular point
 // with every control inside its limits (an angle fold far from any tap).
@@ -125,9 +127,9 @@ TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
     };
     const Nose noses[] = {
         {nullptr,
-         {"-L0", "-L0.0027348", "-L0.005", "-L0.01", "-L0.012", "-L0.013674", "-L0.02188", "-L0.022739", "-L0.027"},
-         "is limit-induced", 0.02733, 0.02742},
-        {nullptr, {"-L0.0270745"}, "is limit-induced", 0.0, 0.0},
+         {"-L0", "-L0.0013675", "-L0.0027348", "-L0.005", "-L0.01", "-L0.012", "-L0.013674", "-L0.02188",
+          "-L0.022739", "-L0.0232475", "-L0.027", "-L0.0270745"},
+         "is limit-induced", 0.02733, 0.02737},
         {"-q", {"-L0", "-L0.0041025", "-L0.02", "-L0.0327347"}, "The point of collapse is at", 0.03637, 0.036375},
     };
     PublicCaseRun run("ieee300");
