@@ -25,24 +25,20 @@ int Solver::SolvePowerFlow(int first, Reorder reorder, Refresh refresh, Loads lo
     if (!SettlesGeneratorLimits()) return IteratePowerFlow(first, reorder, refresh, loads);
     CurvePoint start;
     SaveCurvePoint(start);
-    const int result = IterateWithSettlingPending(first, reorder, refresh, loads);
+    const int result = [&] {
+        struct Pending {
+            LimitSettling& settling;
+            ~Pending() { settling.pending = false; }
+        } pending{settling_};
+        settling_ = {true, false, {}, false};
+        return IteratePowerFlow(first, reorder, refresh, loads);
+    }();
     if (result >= 0 || settling_.failure.empty()) return result;
     // A run the passes cannot solve either fails as the first try did, in
     // the state and modes it stopped in.
     CurvePoint stopped;
     SaveCurvePoint(stopped);
     return SettleGeneratorLimits(start, first, refresh, loads, &stopped);
-}
-
-// Newton's first try at a solve whose generators settle in passes: a
-// failure after a generator switched waits for the passes to say it.
-int Solver::IterateWithSettlingPending(int first, Reorder reorder, Refresh refresh, Loads loads) {
-    struct Pending {
-        LimitSettling& settling;
-        ~Pending() { settling.pending = false; }
-    } pending{settling_};
-    settling_ = {true, false, {}, false};
-    return IteratePowerFlow(first, reorder, refresh, loads);
 }
 
 // Newton's iteration itself, switching the controls at their limits as it

@@ -479,7 +479,6 @@ private:
     };
     LimitSettling settling_;
     int IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads loads);
-    int IterateWithSettlingPending(int first, Reorder reorder, Refresh refresh, Loads loads);
     bool SettlesGeneratorLimits() const;
     // The start of a curve further up is being solved: as a plain power
     // flow at that load is, its generators settling in passes.
