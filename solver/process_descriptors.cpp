@@ -1,6 +1,9 @@
 #include "process_descriptors.h"
 
+#include <fcntl.h>
+#include <linux/kcmp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,4 +62,18 @@ std::optional<int> ProcessDescriptorNamed(const std::string& name) {
         path = next.is_absolute() ? next : folder / next;
     }
     return std::nullopt;
+}
+
+bool ShareOneOpening(int first, int second) {
+    if (first == second) return true;
+    // Access mode, status flags and offset belong to the opening: openings
+    // that differ in one of them are two.
+    if (::fcntl(first, F_GETFL) != ::fcntl(second, F_GETFL) ||
+        ::lseek(first, 0, SEEK_CUR) != ::lseek(second, 0, SEEK_CUR))
+        return false;
+    // Only the kernel can tell two openings that agree in all of that; where
+    // it will not answer (a sandbox may forbid the call) they count as two,
+    // and the run is refused rather than let one output overwrite another.
+    const pid_t self = ::getpid();
+    return ::syscall(SYS_kcmp, self, self, KCMP_FILE, first, second) == 0;
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -53,7 +54,7 @@ struct NamedFile {
     std::string resolved;
     // An output named as one of the process's descriptors (/dev/stdout) is
     // written to that stream, not to a file of its own.
-    bool descriptor = false;
+    std::optional<int> descriptor;
     bool exists = false;
     struct stat status {};
     // For a file still to be made: the folder it would be made in, which
@@ -79,11 +80,11 @@ std::string ResolvedPath(const std::string& name) {
 }
 
 NamedFile Named(const char* what, std::string name) {
-    NamedFile file{what, std::move(name), {}, false, false, {}, false, {}};
+    NamedFile file{what, std::move(name), {}, {}, false, {}, false, {}};
     file.resolved = ResolvedPath(file.name);
-    if (const std::optional<int> descriptor = ProcessDescriptorNamed(file.name)) {
-        file.descriptor = true;
-        file.exists = ::fstat(*descriptor, &file.status) == 0;
+    file.descriptor = ProcessDescriptorNamed(file.name);
+    if (file.descriptor) {
+        file.exists = ::fstat(*file.descriptor, &file.status) == 0;
     } else {
         file.exists = ::stat(file.name.c_str(), &file.status) == 0;
     }
@@ -102,14 +103,28 @@ bool IsSpecial(const NamedFile& file) {
 
 bool SameFile(const NamedFile& a, const NamedFile& b) {
     if (IsSpecial(a) || IsSpecial(b)) return false;
-    // Writes to the process's descriptors follow one another in the stream,
-    // as the shell's own do.
-    if (a.descriptor && b.descriptor) return false;
-    if (a.exists && b.exists && a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino) return true;
+    const bool sameNode =
+        a.exists && b.exists && a.status.st_dev == b.status.st_dev && a.status.st_ino == b.status.st_ino;
+    // A descriptor stands for the file it has open, whatever name once led
+    // there; one that is not open stands for none.
+    if (a.descriptor || b.descriptor) return sameNode;
+    if (sameNode) return true;
     if (a.folderKnown && b.folderKnown && a.folder.st_dev == b.folder.st_dev && a.folder.st_ino == b.folder.st_ino &&
         std::filesystem::path(a.resolved).filename() == std::filesystem::path(b.resolved).filename())
         return true;
     return a.resolved == b.resolved;
+}
+
+// Two outputs on one file that go on one after the other, as the shell's
+// own writes do: through one opening of the file (/dev/stdout and
+// /dev/stderr after "2>&1"), or through two that both append. Through two
+// other openings the second would write over the first.
+bool WritesFollowOneAnother(const NamedFile& a, const NamedFile& b) {
+    if (!a.descriptor || !b.descriptor) return false;
+    if (ShareOneOpening(*a.descriptor, *b.descriptor)) return true;
+    const int flagsA = ::fcntl(*a.descriptor, F_GETFL);
+    const int flagsB = ::fcntl(*b.descriptor, F_GETFL);
+    return flagsA >= 0 && flagsB >= 0 && (flagsA & O_APPEND) && (flagsB & O_APPEND);
 }
 
 }  // namespace
@@ -143,6 +158,7 @@ void Solver::RefuseOutputsOverInputs() const {
         for (const NamedFile& input : inputs)
             if (SameFile(outputs[i], input)) refuse(outputs[i], input);
         for (std::size_t j = 0; j < i; ++j)
-            if (SameFile(outputs[i], outputs[j])) refuse(outputs[i], outputs[j]);
+            if (SameFile(outputs[i], outputs[j]) && !WritesFollowOneAnother(outputs[i], outputs[j]))
+                refuse(outputs[i], outputs[j]);
     }
 }

@@ -357,6 +357,9 @@ TEST_F(DriverCommandLine, AnOutputNamedAsADescriptorIsWrittenToThatStream) {
         {run + " /dev/stdout 1<> log.txt", "log.txt", listing},
         {"{ echo HEADER; " + run + " /dev/stdout; } 1<> log.txt", "log.txt", "HEADER\n" + listing},
         {run + " /dev/null -w/dev/fd/3 3<> log.txt", "log.txt", caseText},
+        // Two descriptors of one opening, and two openings that both append.
+        {run + " /dev/stdout -w/dev/stderr > log.txt 2>&1", "log.txt", listing + caseText},
+        {run + " /dev/stdout -w/dev/fd/3 >> log.txt 3>> log.txt", "log.txt", previous + listing + caseText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -364,6 +367,74 @@ TEST_F(DriverCommandLine, AnOutputNamedAsADescriptorIsWrittenToThatStream) {
         const int status = std::system(("cd '" + (folder_ / "").string() + "' && " + c.command).c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(Listing(c.file), c.expected);
+    }
+}
+
+// A pipe has no end to cut an output at: a listing piped on, and messages
+// with it, are written whole and the run succeeds.
+TEST_F(DriverCommandLine, AnOutputIntoAPipeIsWrittenWhole) {
+    ASSERT_EQ(Run("-I " + CaseFile() + " plain.txt").status, 0);
+    const std::string listing = Listing("plain.txt");
+    ASSERT_EQ(Run("-Z -I " + CaseFile() + " plain.txt").status, 0);
+    const std::string warning = Listing("stderr.txt");
+    ASSERT_NE(warning, "");
+    const std::string run = "cd '" + (folder_ / "").string() + "' && '" OSTRAND_DRIVER "' ";
+    struct Case {
+        std::string command;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {run + "-I " + CaseFile() + " /dev/stdout", listing},
+        {run + "-l/dev/stderr -Z -I " + CaseFile() + " out.txt 2>&1", warning},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        FILE* pipe = ::popen(c.command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string read;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) read.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(read, c.expected);
+    }
+}
+
+// A descriptor stands for the file it has open: a case read through one
+// and an output written through another, or two outputs written through
+// two openings of one file (the second would write over the first), are
+// refused before anything is written.
+TEST_F(DriverCommandLine, DescriptorsOfOneFileAreThatFile) {
+    const std::string caseText = ReadFile(TEST_DATA_DIR "/two_bus.cdf");
+    const std::string kept = "kept\n";
+    struct Case {
+        const char* command;
+        const char* names;  // the two files the message names, in its order
+    };
+    const Case cases[] = {
+        {"-I /dev/fd/3 /dev/stdout 3<case.cdf 1<>case.cdf",
+         "The listing /dev/stdout is the same file as the case file /dev/fd/3"},
+        {"-I /dev/stdin -W/dev/fd/3 out.txt <case.cdf 3<>case.cdf",
+         "The case file of option W /dev/fd/3 is the same file as the case file /dev/stdin"},
+        {"-I case.cdf /dev/stdout -W/dev/fd/3 1<>rw.txt 3<>rw.txt",
+         "The case file of option W /dev/fd/3 is the same file as the listing /dev/stdout"},
+        {"-I case.cdf /dev/stdout -W/dev/fd/3 1>>rw.txt 3<>rw.txt",
+         "The case file of option W /dev/fd/3 is the same file as the listing /dev/stdout"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::ofstream(folder_ / "case.cdf", std::ios::binary) << caseText;
+        std::ofstream(folder_ / "rw.txt", std::ios::binary) << kept;
+        std::filesystem::remove(folder_ / "out.txt");
+        const std::string command = "cd '" + (folder_ / "").string() + "' && '" OSTRAND_DRIVER "' " + c.command +
+                                    " 2> stderr.txt";
+        const int status = std::system(command.c_str());
+        const std::string err = Listing("stderr.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_NE(err.find(std::string(c.names) + ": nothing is written"), std::string::npos) << err;
+        EXPECT_EQ(Listing("case.cdf"), caseText);
+        EXPECT_EQ(Listing("rw.txt"), kept);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "out.txt"));
     }
 }
 
