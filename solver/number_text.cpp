@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -41,8 +42,9 @@ namespace {
 
 // A plain decimal of at most kExactDecimalDigits digits (digits, at most
 // one point, no exponent), as case files and listings hold them, read by
-// one exact division. False where the full conversion must decide.
-bool PlainDecimal(std::string_view text, double& value) {
+// one exact division. Answers the characters read; 0 where the full
+// conversion must decide.
+std::size_t PlainDecimal(std::string_view text, double& value) {
     unsigned long long digits = 0;
     int count = 0;
     int decimals = 0;
@@ -51,7 +53,7 @@ bool PlainDecimal(std::string_view text, double& value) {
     for (; i < text.size(); ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
-            if (++count > kExactDecimalDigits) return false;
+            if (++count > kExactDecimalDigits) return 0;
             digits = digits * 10 + static_cast<unsigned>(c - '0');
             if (point) ++decimals;
         } else if (c == '.' && !point) {
@@ -60,46 +62,81 @@ bool PlainDecimal(std::string_view text, double& value) {
             break;
         }
     }
-    if (count == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E'))) return false;
+    if (count == 0 || (i < text.size() && (text[i] == 'e' || text[i] == 'E'))) return 0;
     value = ExactDecimal(digits, decimals);
-    return true;
+    return i;
 }
 
-}  // namespace
-
-bool ParseDouble(std::string_view text, double& value) {
-    bool negative = TakeSign(text);
+// Reads a real as "%lf" would; answers the characters read, leading blanks
+// and sign included, and 0 (value untouched) when no number stands there.
+std::size_t ReadDouble(std::string_view text, double& value) {
+    std::string_view number = text;
+    const bool negative = TakeSign(number);
     // from_chars would take a second sign; "%lf" does not.
-    if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+    if (number.empty() || number.front() == '-' || number.front() == '+') return 0;
+    const std::size_t before = text.size() - number.size();
     double parsed = 0.0;
-    if (PlainDecimal(text, parsed)) {
-        value = negative ? -parsed : parsed;
-        return true;
-    }
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
-    if (end == text.data()) return false;
-    if (error == std::errc::result_out_of_range) {
-        // Beyond the range of a double: infinity or zero, as the C library
-        // answers. Only the whole number tells which ("0.000...1" with more
-        // than 330 zeros is tiny without an exponent, "1000...0e-9" can be
-        // huge with a negative one), so the C library reads it.
-        const std::string number(text.data(), end);
-        parsed = strtod_l(number.c_str(), nullptr, CLocale());
+    std::size_t length = PlainDecimal(number, parsed);
+    if (length == 0) {
+        auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
+        if (end == number.data()) return 0;
+        length = static_cast<std::size_t>(end - number.data());
+        if (error == std::errc::result_out_of_range) {
+            // Beyond the range of a double: infinity or zero, as the C library
+            // answers. Only the whole number tells which ("0.000...1" with more
+            // than 330 zeros is tiny without an exponent, "1000...0e-9" can be
+            // huge with a negative one), so the C library reads it.
+            const std::string whole(number.data(), end);
+            parsed = strtod_l(whole.c_str(), nullptr, CLocale());
+        }
     }
     value = negative ? -parsed : parsed;
-    return true;
+    return before + length;
 }
 
-bool ParseInt(std::string_view text, int& value) {
-    bool negative = TakeSign(text);
-    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front()))) return false;
+// Reads an integer as "%d" would; answers the characters read as
+// ReadDouble does.
+std::size_t ReadInt(std::string_view text, int& value) {
+    std::string_view number = text;
+    const bool negative = TakeSign(number);
+    if (number.empty() || !std::isdigit(static_cast<unsigned char>(number.front()))) return 0;
     long long parsed = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), parsed);
     if (error == std::errc::result_out_of_range) parsed = std::numeric_limits<long long>::max();
     if (negative) parsed = -parsed;
     if (parsed > std::numeric_limits<int>::max()) parsed = std::numeric_limits<int>::max();
     if (parsed < std::numeric_limits<int>::min()) parsed = std::numeric_limits<int>::min();
     value = static_cast<int>(parsed);
+    return text.size() - number.size() + static_cast<std::size_t>(end - number.data());
+}
+
+bool OnlyBlanks(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+bool ParseDouble(std::string_view text, double& value) {
+    return ReadDouble(text, value) != 0;
+}
+
+bool ParseInt(std::string_view text, int& value) {
+    return ReadInt(text, value) != 0;
+}
+
+bool ParseWholeDouble(std::string_view text, double& value) {
+    double read = 0.0;
+    const std::size_t length = ReadDouble(text, read);
+    if (length == 0 || !OnlyBlanks(text.substr(length))) return false;
+    value = read;
+    return true;
+}
+
+bool ParseWholeInt(std::string_view text, int& value) {
+    int read = 0;
+    const std::size_t length = ReadInt(text, read);
+    if (length == 0 || !OnlyBlanks(text.substr(length))) return false;
+    value = read;
     return true;
 }
 

@@ -27,6 +27,12 @@ bool ParseDouble(std::string_view text, double& value);
 // Reads an integer as "%d" would; a value beyond the int range is saturated.
 bool ParseInt(std::string_view text, int& value);
 
+// As ParseDouble and ParseInt, for a text that is one number and nothing
+// else (blanks may stand around it): "0.8abc" or a decimal comma ("0,8")
+// is no number, where the readers above would take 0.8 or 0.
+bool ParseWholeDouble(std::string_view text, double& value);
+bool ParseWholeInt(std::string_view text, int& value);
+
 // Formats as snprintf would in the C locale ('.' as the decimal point), even
 // when the process has switched LC_NUMERIC to the user's locale.
 std::string FormatInCLocale(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -23,12 +23,14 @@ const char* Solver::OptionValue(char letter) const {
 }
 
 // An option given without a value keeps the default; one whose value is
-// not a number ends the run rather than run with a setting nobody asked for.
+// not a number ends the run rather than run with a setting nobody asked for,
+// and so does a number with text after it: "0,8" typed with a decimal comma
+// would otherwise run as 0.
 int Solver::IntOption(char letter, int fallback, int low, int high) const {
     const char* text = OptionValue(letter);
     int value = 0;
     if (IsEmptyValue(text)) return fallback;
-    if (!ParseInt(text, value)) RefuseOptionValue(letter, text);
+    if (!ParseWholeInt(text, value)) RefuseOptionValue(letter, text);
     const int used = value < low ? low : value > high ? high : value;
     if (used != value) WarnClamped(letter, text, low, high, used);
     return used;
@@ -42,7 +44,7 @@ void Solver::DoubleOption(char letter, double& value, double low, double high) c
     const char* text = OptionValue(letter);
     double read = 0.0;
     if (IsEmptyValue(text)) return;
-    if (!ParseDouble(text, read) || !std::isfinite(read)) RefuseOptionValue(letter, text);
+    if (!ParseWholeDouble(text, read) || !std::isfinite(read)) RefuseOptionValue(letter, text);
     value = read < low ? low : read > high ? high : read;
     if (value != read) WarnClamped(letter, text, low, high, value);
 }

@@ -438,6 +438,21 @@ TEST_F(DriverCommandLine, DescriptorsOfOneFileAreThatFile) {
     }
 }
 
+// A number option with text after its number, or written with a decimal
+// comma, is refused naming the option, as a value that is no number is:
+// run with its first digits, it would be another study.
+TEST_F(DriverCommandLine, ANumberWithTextAfterItIsRefused) {
+    const std::string study = "-I '" TEST_DATA_DIR "/case14.cdf' -K'" TEST_DATA_DIR "/case14_direction.k' -Hpv.txt ";
+    for (const std::string option : {"-S0.8abc", "-k0.5x", "-L0.1x", "-z3x", "-S0,8", "-M0x", "-T1e-8x"}) {
+        SCOPED_TRACE(option);
+        const DriverRun run = Run(study + option + " out.txt");
+        EXPECT_EQ(run.status, 1);
+        const std::string message =
+            "Option " + option.substr(1, 1) + " needs a number, not \"" + option.substr(2) + "\"";
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+    }
+}
+
 // A file the user may not write is refused as the shell refuses it, and
 // left as it was.
 TEST_F(DriverCommandLine, AFileTheUserMayNotWriteIsRefused) {

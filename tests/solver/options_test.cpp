@@ -61,9 +61,11 @@ TEST(SolverOptions, SolutionSettingsAreClamped) {
 }
 
 // A value that is not a number, or not a finite one, would slip through
-// every clamp: the run ends instead.
+// every clamp: the run ends instead. So does a number with text after it
+// (a decimal comma among such texts), which would run with its first digits.
 TEST(SolverOptions, ValuesThatAreNotNumbersAreRefused) {
-    for (const char* item : {"-Mabc", "-Tabc", "-Tnan", "-Tinf", "-t-nan", "-F1e999", "-Mx5"}) {
+    for (const char* item : {"-Mabc", "-Tabc", "-Tnan", "-Tinf", "-t-nan", "-F1e999", "-Mx5", "-M0x", "-M5.0",
+                             "-T1e-8x", "-T1e", "-F0,5", "-t0.01 x"}) {
         SCOPED_TRACE(item);
         SolverHandle solver;
         ArgumentList list({"ostrand", item});
@@ -241,6 +243,17 @@ TEST(SolverOptions, NumberTextReadsLikeTheCLibrary) {
     EXPECT_TRUE(ParseInt("99999999999999999999", n));
     EXPECT_EQ(n, 2147483647);
     EXPECT_FALSE(ParseInt("x1", n));
+    // A number and nothing after it but blanks.
+    EXPECT_FALSE(ParseWholeInt(" 12abc", n));
+    EXPECT_TRUE(ParseWholeInt("99999999999999999999", n));
+    EXPECT_TRUE(ParseWholeInt(" -12 ", n));
+    EXPECT_EQ(n, -12);
+    double whole = 0.0;
+    EXPECT_FALSE(ParseWholeDouble("0,8", whole));
+    EXPECT_TRUE(ParseWholeDouble(" 0.8 ", whole));
+    EXPECT_DOUBLE_EQ(whole, 0.8);
+    EXPECT_TRUE(ParseWholeDouble("1" + manyZeros + "e-10", whole));
+    EXPECT_EQ(whole, HUGE_VAL);
 }
 
 }  // namespace
