@@ -489,7 +489,7 @@ void IeeeCdfReader::ReadVoltageControl(NetBranch& branch, NetBus& controlled) {
     if (maxVoltage != minVoltage) {
         branch.code = std::string("RV");
         // Kept for the writer: once the tap holds the bus at an edge of the
-        // band, the band is no longer on the bus's code nor in its voltage.
+        // band, the branch's code no longer tells that it has a band.
         regulation.bandMin = minVoltage;
         regulation.bandMax = maxVoltage;
         if (controlled.code == "B") controlled.code = "BR";
