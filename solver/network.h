@@ -329,8 +329,8 @@ struct NetRegulation {
     double controlMin = 0.0;         // limits of the tap (as ratios) or of the shift
     double controlMax = 0.0;
     double controlTarget = 0.0;
-    double bandMin = 0.0;
-    double bandMax = 0.0;
+    double bandMin = 0.0;            // flow band; for a voltage band transformer
+    double bandMax = 0.0;            // the band its record gave (p.u.)
 };
 
 struct NetBranch {

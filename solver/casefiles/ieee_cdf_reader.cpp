@@ -488,6 +488,10 @@ void IeeeCdfReader::ReadVoltageControl(NetBranch& branch, NetBus& controlled) {
     if (maxVoltage < minVoltage) Fail("the voltage limits of the branch are not ordered");
     if (maxVoltage != minVoltage) {
         branch.code = std::string("RV");
+        // Kept for the writer: once the tap holds the bus at an edge of the
+        // band, the branch's code no longer tells that it has a band.
+        regulation.bandMin = minVoltage;
+        regulation.bandMax = maxVoltage;
         if (controlled.code == "B") controlled.code = "BR";
         controlled.maxVoltage =
             controlled.maxVoltage > 0.0 ? std::min(controlled.maxVoltage, maxVoltage) : maxVoltage;

@@ -259,6 +259,12 @@ void IeeeCdfWriter::Transformer(const NetBranch& branch) {
     } else if (code == "RN" || code == "RM") {
         minimum = branch.regulation().bandMin * base_;
         maximum = branch.regulation().bandMax * base_;
+    } else if (code == "R" && branch.regulation().bandMax > branch.regulation().bandMin) {
+        // A band transformer whose tap holds its bus at an edge of the band:
+        // the band is written, not the edge, so that the case reads back as
+        // the network that was read.
+        minimum = branch.regulation().bandMin;
+        maximum = branch.regulation().bandMax;
     } else if (code == "R" && controlled) {
         minimum = maximum = controlled->voltage;
     } else if (CodeHas(code, "V") && controlled) {

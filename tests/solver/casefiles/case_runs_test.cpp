@@ -179,6 +179,46 @@ TEST_F(CaseRunTest, WrittenCasesSolveTheSame) {
     }
 }
 
+// Two listings that show the same state: the same words, and numbers that
+// differ by at most one unit of their last printed decimal. Says the first
+// word that differs further.
+void ExpectSameListedState(const std::string& expected, const std::string& actual) {
+    std::istringstream a(expected);
+    std::istringstream b(actual);
+    std::string wordA;
+    std::string wordB;
+    for (int words = 1; a >> wordA; ++words) {
+        ASSERT_TRUE(b >> wordB) << "the listing ends at word " << words;
+        if (wordA == wordB) continue;
+        const std::size_t point = wordA.find('.');
+        ASSERT_NE(point, std::string::npos) << wordA << " / " << wordB << " at word " << words;
+        const double unit = std::pow(10.0, -static_cast<double>(wordA.size() - point - 1));
+        ASSERT_NEAR(std::stod(wordB), std::stod(wordA), 1.0001 * unit) << "at word " << words;
+    }
+    EXPECT_FALSE(b >> wordB) << "the listing goes on";
+}
+
+// At lambda 0.9 the tap of 6-9 holds bus 9 at the lower edge of its band.
+// The case written then, its loads at that lambda, is the network that was
+// read, 6-9 still a band transformer, and solves to the same state.
+TEST_F(CaseRunTest, BandTransformerHoldingItsBusAtAnEdgeReadsBack) {
+    ASSERT_EQ(Run({"-I", TestDataPath("case30_band_tap.cdf"), Path("first.txt"), "-K" + TestDataPath("case30.k"),
+                   "-L0.9", "-W" + Path("written.cdf")}),
+              1);
+    const std::string first = FileText(Path("first.txt"));
+    EXPECT_EQ(ListedBuses(first).at(9).voltage, 0.985);
+    std::string written69;
+    std::istringstream written(FileText(Path("written.cdf")));
+    for (std::string line; std::getline(written, line);)
+        if (line.rfind("   6    9 ", 0) == 0) written69 = line;
+    ASSERT_GE(written69.size(), 125u);
+    EXPECT_EQ(written69.substr(18, 1), "2");
+    EXPECT_EQ(written69.substr(112, 13), ".98500 1.0050") << "the band as read";
+
+    ASSERT_EQ(Run({"-I", Path("written.cdf"), Path("second.txt")}), 1);
+    ExpectSameListedState(first, FileText(Path("second.txt")));
+}
+
 TEST_F(CaseRunTest, TwoBusListingMatchesTheHandWrittenOne) {
     ASSERT_EQ(Run({"-I", TestDataPath("two_bus.cdf"), Path("listing.txt")}), 1);
     EXPECT_EQ(FileText(Path("listing.txt")), FileText(TestDataPath("two_bus_listing.txt")));

@@ -176,6 +176,36 @@ TEST_F(IeeeCdfWriterTest, RichCaseKeepsItsControls) {
                     }));
 }
 
+// Bus 8 leaves the band 0.98-1.02 of transformer 4-8 and the tap check
+// makes the tap hold it at the edge: the band is still written, so the
+// case reads back with the band; transformer 4-9, read holding bus 9 at
+// 1.01, is still written with that voltage twice.
+TEST_F(IeeeCdfWriterTest, BandTransformerHoldingItsBusAtAnEdgeKeepsItsBand) {
+    WriteFileText(folder_ / "rich.cdf", RichCase().Text());
+    ASSERT_TRUE(Read((folder_ / "rich.cdf").string()));
+    Bus(8).voltage = 1.03;
+    EXPECT_EQ(S().CheckTapLimits(), 1);
+    const NetBranch* band = BranchBetween(Bus(4), Bus(8), '1');
+    ASSERT_NE(band, nullptr);
+    ASSERT_EQ(band->code, "R") << "the tap holds bus 8";
+    ASSERT_EQ(Bus(8).voltage, 1.02);
+
+    const std::vector<std::string> lines = Lines(Write("held.cdf", 0));
+    auto branchLine = [&](const char* start) {
+        for (const auto& l : lines)
+            if (l.rfind(start, 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_EQ(branchLine("   4    8 ").substr(18, 1), "2");
+    EXPECT_EQ(branchLine("   4    8 ").substr(112, 13), ".98000 1.0200");
+    EXPECT_EQ(branchLine("   4    9 ").substr(112, 13), "1.0100 1.0100");
+
+    ASSERT_TRUE(Read((folder_ / "held.cdf").string()));
+    EXPECT_EQ(BranchBetween(Bus(4), Bus(8), '1')->code, "RV");
+    EXPECT_EQ(Bus(8).minVoltage, 0.98);
+    EXPECT_EQ(Bus(8).maxVoltage, 1.02);
+}
+
 TEST_F(IeeeCdfWriterTest, OneAreaWritesNoAreas) {
     // Every bus and the tie 2-3 in area 1: a single area is dropped, with
     // the links of buses and branches to it.
