@@ -85,7 +85,7 @@ std::optional<double> Solver::RatioLimitMoving(NetBranch& branch, bool raise, Lo
 // Only a power flow's own solves: a curve and the point of collapse meet a
 // parked tap as a fold of their own.
 bool Solver::TapRulesDue() const {
-    return switches_.tapLimits && switches_.voltageTransformerControl && !continuation_ && !extendedRows_ &&
+    return !quiet_ && switches_.tapLimits && switches_.voltageTransformerControl && !continuation_ && !extendedRows_ &&
            !limitsDone_;
 }
 
