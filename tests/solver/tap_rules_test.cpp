@@ -335,7 +335,7 @@ void DrawBands(CdfCase& input, const std::vector<std::size_t>& candidates, std::
         if (start <= 0.0) start = 1.0;
         const double c = centre(random), w = halfWidth(random);
         Put(line, 19, "2");
-        Put(line, 69, FormatInCLocale("%4d", static_cast<int>(Number(line, 6, 4))));
+        if (Number(line, 69, 4) == 0.0) Put(line, 69, FormatInCLocale("%4d", static_cast<int>(Number(line, 6, 4))));
         Put(line, 77, FormatInCLocale("%6.4f", start));
         Put(line, 91, FormatInCLocale("%7.4f%7.4f", start - reach(random), start + reach(random)));
         Put(line, 113, FormatInCLocale("%7.5f%7.5f", c - w, c + w));
@@ -395,9 +395,14 @@ int SeedsToRun(int ciSeeds) {
 TEST(TapRulesLong, RandomBandsKeepTheRulesAtEveryLoad) {
     RandomRun tally;
     CheckRandomBands("case30", TestDataPath("case30.cdf"), {10, 11, 14}, 2, 0.1, SeedsToRun(3), tally);
+    // A bus held by two transformers has the narrowest of their bands:
+    // only transformers that hold a bus of their own are drawn.
     std::vector<std::size_t> ieee300;
     const CdfCase big(FileText(TestDataPath("ieee300.cdf")));
-    for (const BandTransformer& t : BandTransformers(big)) ieee300.push_back(t.index);
+    const std::vector<BandTransformer> all = BandTransformers(big);
+    for (const BandTransformer& t : all)
+        if (std::count_if(all.begin(), all.end(), [&](const BandTransformer& o) { return o.held == t.held; }) == 1)
+            ieee300.push_back(t.index);
     CheckRandomBands("ieee300", TestDataPath("ieee300.cdf"), ieee300, 6, 0.005, SeedsToRun(1), tally);
     std::printf("states checked: %d\n", tally.states);
     EXPECT_GT(tally.states, 0);
