@@ -11,9 +11,8 @@
 // (an edge included); one parked at a ratio limit has its bus inside the
 // band, or outside it on the side from which that limit has brought it as
 // far as the range allows. Which way a ratio moves its bus is the network's
-// own answer, read from the Jacobian at the state: across a long line, a
-// generator or another transformer the sign is not the one the branch's
-// ends suggest.
+// own answer, read from the Jacobian at the state, not from which end of
+// the branch the bus lies beyond.
 
 namespace {
 
