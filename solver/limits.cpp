@@ -2,8 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include "number_text.h"
@@ -60,39 +58,10 @@ void ParkAtRatioLimit(Network& network, NetBus& bus, NetBranch& branch, double l
     }
 }
 
-// Whether the bus `held` lies on the from side of `branch`: it is the from
-// end, or the from end is the end that the fewest other branches lead to
-// from it.
-bool HeldOnFromSide(const NetBranch& branch, const NetBus& held) {
-    std::vector<const NetBus*> reached{&held};
-    std::unordered_set<const NetBus*> seen{&held};
-    for (std::size_t first = 0, end = 1; first < end; first = std::exchange(end, reached.size()))
-        for (std::size_t k = first; k < end; ++k) {
-            const NetBus* bus = reached[k];
-            if (bus == branch.from) return true;
-            if (bus == branch.to) return false;
-            for (const AdjacencyNode& node : bus->branches) {
-                if (node.branch == &branch) continue;
-                const NetBus* other = node.branch->from == bus ? node.branch->to : node.branch->from;
-                if (seen.insert(other).second) reached.push_back(other);
-            }
-        }
-    return false;
-}
-
 // Where a branch's `tap`, the inverse of the ratio its limits bound, stops
 // rising (`rising`) or falling.
 double RatioLimitTowards(const NetRegulation& limits, bool rising) {
     return rising ? 1.0 / limits.controlMin : 1.0 / limits.controlMax;
-}
-
-// The ratio limit of an "R" transformer that raises the voltage of the bus
-// it holds (`raise`) or lowers it. The ratio t multiplies the from end's
-// voltage, so a smaller t raises the buses on that side.
-double RatioLimitMoving(const NetBranch& branch, const NetBus& held, bool raise) {
-    const NetRegulation& limits = branch.regulation();
-    const bool smallerRatio = raise == HeldOnFromSide(branch, held);
-    return smallerRatio ? 1.0 / limits.controlMax : 1.0 / limits.controlMin;
 }
 
 // One regulating transformer owned by `bus`; true when it switched.
@@ -455,12 +424,13 @@ int Solver::CheckTapLimits() {
 // away, no state holds the bus, and Newton's method stalls with the ratio
 // inside its limits. A tap changer runs on to its limit: so does the
 // transformer whose bus misses the most reactive power, to the limit that
-// raises its bus's voltage where it lacks reactive power (lowers it where it
-// has too much), and the bus floats. Plain power flows only: the curves
+// raises its bus's voltage where the bus is held at the bottom of its band
+// (lowers it at the top; without a band, raises it where the bus lacks
+// reactive power), and the bus floats. Plain power flows only: the curves
 // and the point of collapse meet that load as a fold of the curve. True
 // when one stopped.
-bool Solver::ParkTapThatCannotHold() {
-    if (quiet_ || tapsWalked_ || !switches_.tapLimits) return false;
+bool Solver::ParkTapThatCannotHold(Loads loads) {
+    if (quiet_ || tapsWalked_ || !switches_.tapLimits || continuation_ || extendedRows_) return false;
     NetBus* owner = nullptr;
     NetBranch* parked = nullptr;
     double missing = 0.0;
@@ -474,8 +444,25 @@ bool Solver::ParkTapThatCannotHold() {
             missing = q;
         }
     if (!parked) return false;
-    ParkAtRatioLimit(*network_, *owner, *parked, RatioLimitMoving(*parked, *owner, missing < 0.0));
+    const bool band = owner->maxVoltage > owner->minVoltage;
+    const bool raise = band && owner->voltage <= owner->minVoltage + kBandMargin   ? true
+                       : band && owner->voltage >= owner->maxVoltage - kBandMargin ? false
+                                                                                   : missing < 0.0;
+    // Parked where it stands first, so that the network tells which way
+    // its ratio moves the bus.
+    const std::string ownerCode = owner->code;
+    ParkAtRatioLimit(*network_, *owner, *parked, parked->tap);
     ClassifyBuses();
+    const std::optional<double> limit = RatioLimitMoving(*parked, raise, loads);
+    if (!limit) {
+        parked->code = std::string("R");
+        ++network_->voltageRegulatingCount;
+        owner->code = ownerCode;
+        owner->voltageFree = false;
+        ClassifyBuses();
+        return false;
+    }
+    parked->tap = *limit;
     return true;
 }
 
@@ -548,10 +535,13 @@ bool Solver::ParkHeldTapAtFold(int index) {
             const auto k = static_cast<std::size_t>(place - network_->branches.begin());
             if (k < ratiosAtStart_.size()) moved = branch.tap - ratiosAtStart_[k];
             const bool raise = !(bus->maxVoltage > 0.0 && bus->voltage >= bus->maxVoltage);
-            const double limit =
-                moved != 0.0 ? RatioLimitTowards(branch.regulation(), moved > 0.0) : RatioLimitMoving(branch, *bus, raise);
-            ParkAtRatioLimit(*network_, *bus, *node.branch, limit);
+            ParkAtRatioLimit(*network_, *bus, *node.branch, branch.tap);
             ClassifyBuses();
+            // Where the network does not tell, the tap goes up.
+            const std::optional<double> towards =
+                moved != 0.0 ? std::nullopt : RatioLimitMoving(*node.branch, raise, Loads::Models);
+            node.branch->tap = moved != 0.0 ? RatioLimitTowards(branch.regulation(), moved > 0.0)
+                                            : towards.value_or(RatioLimitTowards(branch.regulation(), true));
             parkedLast_ = node.branch;
             return true;
         }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "number_text.h"
 #include "solver.h"
@@ -57,6 +58,7 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
     double norm = MaxAbs(mismatch_, matrixOrder_, where);
 
     int slowSteps = 0;  // steps in a row that lowered the mismatch by too little
+    std::vector<ReleasedTap> released;
     int i = first;
     for (; i <= last; ++i) {
         if (norm <= tolerance_ && !force && SettleTcscsSentToLimits()) {
@@ -65,6 +67,18 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
             assembled = false;
             if (!EvaluateMismatch(loads)) return FailEvaluation(-i, rescale);
             norm = MaxAbs(mismatch_, matrixOrder_, where);
+        }
+        if (norm <= tolerance_ && !force && TapRulesDue()) {
+            switch (ReleaseTapsParkedOnTheWrongSide(loads, released)) {
+            case TapRules::NoneOutOfBand: break;
+            case TapRules::Kept: assembled = false; break;
+            case TapRules::Released:
+            case TapRules::TakenBack:
+                assembled = false;
+                if (!EvaluateMismatch(loads)) return FailEvaluation(-i, rescale);
+                norm = MaxAbs(mismatch_, matrixOrder_, where);
+                break;
+            }
         }
         if (norm <= tolerance_ && !force) {
             if (ConvergedWithoutHeldVoltage()) return FailWithoutHeldVoltage(-i, rescale);
@@ -91,7 +105,8 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
         assembled = false;
         // No more progress: switch the controls that have met their limits.
         if (limitsDone_) return -(i + 1);
-        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero() && !ParkTapThatCannotHold()) {
+        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero() && !TakeBackReleasedTap(released) &&
+            !ParkTapThatCannotHold(loads)) {
             if (quiet_) return -(i + 1);
             // A step that lowered the mismatch only a little may be a
             // halving that just missed a better one: with nothing to

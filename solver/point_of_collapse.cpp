@@ -135,16 +135,16 @@ bool Solver::ResumeExtendedSystem() {
 // The plain Jacobian of the present state, factorised: with the kept order
 // while the store holds the pattern it was ordered for, else ordered anew.
 // -1 when a link has no value, 1 when the Jacobian is singular.
-int Solver::FactorPlainJacobian(int& status) {
+int Solver::FactorPlainJacobian(int& status, Loads loads) {
     const bool kept = Matrix().Ordered();
     if (kept) {
         Matrix().ZeroValues();
-        AcEquations(status, Evaluate::Jacobian, Loads::Models);
+        AcEquations(status, Evaluate::Jacobian, loads);
         if (!DeviceEquations(Evaluate::Jacobian)) return -1;
         if (Factor() == 0) return 0;
     }
     ClearMatrix();
-    AcEquations(status, Evaluate::Jacobian, Loads::Models);
+    AcEquations(status, Evaluate::Jacobian, loads);
     if (!DeviceEquations(Evaluate::Jacobian)) return -1;
     SortLists();
     if (OrderAndFactor() != 0) return 1;

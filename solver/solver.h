@@ -184,7 +184,6 @@ public:
     // The recovery hold of Newton's own step application (off with option G).
     RecoveryHold StepRecoveryHold() const;
     int CheckTapLimits();
-    bool ParkTapThatCannotHold();
     bool SomeTapHoldsItsBus() const;
     bool SomeTapMayHoldItsBus() const;
     void ParkTapMoving(NetBranch& branch, bool rising);
@@ -267,7 +266,7 @@ public:
     void SetPlainSystem();
     void SetContinuationSystem();
     void SetExtendedSystem();
-    int FactorPlainJacobian(int& status);
+    int FactorPlainJacobian(int& status, Loads loads = Loads::Models);
     // Quiet: a run that cannot converge answers negative instead of failing.
     // Limits done: the limit checks of a quiet run were tried once.
     void SetQuietRun(Quiet quiet, LimitChecks limitChecks);
@@ -441,6 +440,26 @@ private:
         NetworkSnapshot state;
         ControlModes modes;
     };
+    // A transformer that the rules released from a ratio limit in one
+    // solve, with how far out of its band its bus lay there and that state.
+    struct ReleasedTap {
+        const NetBranch* branch;
+        double tap;
+        double outside;
+        CurvePoint state;
+        bool chosen = false;  // kept there: no ratio does better
+    };
+    std::optional<double> HeldBusVoltagePerTap(NetBranch& branch, Loads loads);
+    std::optional<double> RatioLimitMoving(NetBranch& branch, bool raise, Loads loads);
+    // The transformer rules of a converged state (bands and ratio limits):
+    // no parked tap out of its band; kept (the store then holds a factor
+    // of the state's Jacobian); taps released; a state solved before taken
+    // back.
+    enum class TapRules { NoneOutOfBand, Kept, Released, TakenBack };
+    bool TapRulesDue() const;
+    bool ParkTapThatCannotHold(Loads loads);
+    TapRules ReleaseTapsParkedOnTheWrongSide(Loads loads, std::vector<ReleasedTap>& released);
+    bool TakeBackReleasedTap(std::vector<ReleasedTap>& released);
     void SaveCurvePoint(CurvePoint& point);
     void RestoreCurvePoint(const CurvePoint& point);
     bool IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from);
