@@ -196,8 +196,8 @@ TEST(PowerSystemSolver, ResultsOfANetworkChangedSinceItsSolveAreGreyed) {
 }
 
 // Every editing event against the results of the last solve: switching,
-// disconnecting, adding, removing and a properties dialog whose OK changed the
-// element grey them; selecting, moving and a dialog that changed nothing
+// disconnecting, joining, adding, removing and a properties dialog whose OK
+// changed the element grey them; selecting, moving and a dialog that changed nothing
 // (Cancel, or OK without a change) leave them valid. The event's answer says
 // whether the document changed: moves do, without greying anything.
 TEST(PowerSystemSolver, OnlyEditsThatChangeTheNetworkGreyTheResults) {
@@ -298,6 +298,24 @@ TEST(PowerSystemSolver, OnlyEditsThatChangeTheNetworkGreyTheResults) {
              return e.Event(EditEvent::Paste, EditTool::Selection, {e.onBar.x + 400, e.onBar.y});
          }, true, true},
         {"duplicating", [](Editing& e) { return e.PickAnd(EditEvent::Duplicate); }, true, true},
+        {"joining a line's free end to a bus with the node mover", [](Editing& e) {
+             const auto& branches = e.drawn.Branches();
+             PowerLine& line = **std::find_if(branches.begin(), branches.end(), [&e](const PowerLine* branch) {
+                 return branch->GetEndKeys()[1] == e.bus.GetKey();
+             });
+             const Point end = line.GetConnectionPoint(1);
+             line.DisconnectAll();  // as a file may hold it: the results still belong to the network
+             line.SetSelected(true);
+             e.model.AddToSelection(&line);
+             e.model.SetCurrentElement(&line);
+             bool changed = e.Event(EditEvent::ButtonDown, EditTool::MoveNodes, end, MouseFlag::LeftButton);
+             changed |= e.Event(EditEvent::MouseMove, EditTool::MoveNodes, {end.x + 40, end.y + 40},
+                                MouseFlag::LeftButton);
+             changed |= e.Event(EditEvent::MouseMove, EditTool::MoveNodes, end, MouseFlag::LeftButton);
+             changed |= e.Event(EditEvent::ButtonUp, EditTool::MoveNodes, end);
+             EXPECT_EQ(line.GetEndKeys()[1], e.bus.GetKey());
+             return changed;
+         }, true, true},
         {"placing a load", [](Editing& e) {
              return e.Event(EditEvent::ButtonDown, ElementType::Load, {e.onBar.x + 400, e.onBar.y},
                             MouseFlag::LeftButton);
