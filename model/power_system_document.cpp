@@ -103,6 +103,10 @@ void PowerSystem::Serialize(Archive& archive) {
         read->remote_ = remote_;  // result labels take the formats of this model
         read->ReadDocument(archive);
         AdoptDocument(*read);
+        // The file does not tell whether its results belong to the network
+        // it holds: an edit after the last solve is saved with them. They
+        // count as out of date until the next solve.
+        resultsStale_ = true;
     } catch (const ArchiveError& error) {
         if (sink_) {
             // After several failed opens the log must still say which file each was.

@@ -195,6 +195,54 @@ TEST(PowerSystemSolver, ResultsOfANetworkChangedSinceItsSolveAreGreyed) {
     EXPECT_EQ(colourOf(bus.GetLabel(1)->GetText()), shown);
 }
 
+// The file does not tell whether its results were out of date when it was
+// saved: a reopened document shows them greyed until its next solve. A
+// remote copy shows what the server solved.
+TEST(PowerSystemSolver, ResultsReopenedFromAFileAreGreyedUntilTheNextSolve) {
+    auto voltageColour = [](PowerSystem& model, int busKey) {
+        const std::string voltage = static_cast<Bus&>(*model.FindByKey(busKey)).GetLabel(1)->GetText();
+        RecordingDrawingContext dc;
+        model.Draw(dc, nullptr);
+        for (const auto& call : dc.Of(RecordingDrawingContext::Op::Text)) {
+            if (call.text == voltage) return call.state.textColor;
+        }
+        ADD_FAILURE() << "no label " << voltage;
+        return ColorRef{};
+    };
+    CdfModel drawn(TEST_DATA_DIR "/case14.cdf");
+    PowerSystem& model = drawn.model();
+    RecordingView view;
+    model.SetView(&view);
+    ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+    const int busKey = drawn.BusNumbered(14).GetKey();
+    const ColorRef current = voltageColour(model, busKey);
+    const ElementList& loads = model.List(PowerSystem::kLoads);
+    const auto load = std::find_if(loads.Entries().begin(), loads.Entries().end(),
+                                   [busKey](const auto& entry) { return entry.second->GetEndKeys()[0] == busKey; });
+    ASSERT_NE(load, loads.Entries().end());
+    model.SetCurrentElement(load->second);
+    ASSERT_TRUE(model.HandleEditEvent(EditEvent::Switch, EditTool::Selection, 0, nullptr, &view));
+    const ColorRef greyed = voltageColour(model, busKey);
+    ASSERT_NE(greyed, current);
+    Archive saved = Archive::ForStoring();
+    model.Serialize(saved);
+
+    DocumentModel reopened;
+    RecordingView reopenedView;
+    reopened->SetView(&reopenedView);
+    reopened.Load(saved.Bytes());
+    EXPECT_TRUE(reopened->ResultsStale());
+    EXPECT_EQ(voltageColour(*reopened, busKey), greyed);
+    ASSERT_EQ(reopened->RunSolver(nullptr, nullptr, nullptr), 1);
+    EXPECT_FALSE(reopened->ResultsStale());
+    EXPECT_EQ(voltageColour(*reopened, busKey), current);
+
+    DocumentModel received;
+    received.Load(saved.Bytes());
+    received->SetRemote(true);
+    EXPECT_FALSE(received->ResultsStale());
+}
+
 // Every editing event against the results of the last solve: switching,
 // disconnecting, joining, adding, removing and a properties dialog whose OK
 // changed the element grey them; selecting, moving and a dialog that changed nothing

@@ -91,9 +91,9 @@ TEST_F(NetworkEditing, APlainClickWithABusToolPlacesABarOfTheDefaultLength) {
     EXPECT_EQ(buses.GetCount(), 0);
 }
 
-// Escape in the synchronous compensator's dialog of the freshly opened
-// sample leaves its values, the document's modified mark and the result
-// labels as they were.
+// Escape in the synchronous compensator's dialog of the freshly opened and
+// solved sample leaves its values, the document's modified mark and the
+// result labels as they were.
 TEST_F(NetworkEditing, CancelInAnElementsDialogChangesNothing) {
     ASSERT_TRUE(Start({"-nosplash", EXAMPLES_DIR "/ieee14.pf"}));
     Frame().resize(1000, 800);
@@ -101,6 +101,10 @@ TEST_F(NetworkEditing, CancelInAnElementsDialogChangesNothing) {
     auto& view = dynamic_cast<CTavrinView&>(Windows().back()->View());
     CTavrinDoc& document = *view.GetDocument();
     auto& model = static_cast<PowerSystem&>(*document.GetModel());
+    // Solved, as F5 does: results read from a file count as out of date
+    // until then.
+    ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+    ASSERT_FALSE(model.ResultsStale());
     const std::vector<IElement*> compensators = ElementsOf(model.List(PowerSystem::kSyncCompensators));
     ASSERT_FALSE(compensators.empty());
     IElement& compensator = *compensators.front();
