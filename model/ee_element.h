@@ -145,6 +145,9 @@ public:
     // The base block; each kind writes its own data after it and then its
     // labels (SerializeLabels).
     void Serialize(Archive& archive) override;
+    // Drops what marks it as picked (the body and a label selected, the
+    // highlights), as a new element has it: clicks change only that.
+    void ForgetPicking();
 
     // --- What the kinds and the tests read ---
     int GetLabelCount() const { return static_cast<int>(labels_.size()); }

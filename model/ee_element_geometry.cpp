@@ -191,6 +191,13 @@ bool EEElement::SetSelected(bool selected) {
     return previous;
 }
 
+void EEElement::ForgetPicking() {
+    selected_ = false;
+    selectedLabel_ = -1;
+    highlighted_ = true;
+    for (auto& label : labels_) label->SetHighlight(false);
+}
+
 bool EEElement::ClearLabelSelection() {
     if (selectedLabel_ < 0) return true;
     if (PrimitiveText* label = GetLabel(selectedLabel_)) {

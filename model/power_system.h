@@ -490,6 +490,10 @@ private:
     bool DrawNodeByNode(int tool, Point point);
     bool ApplyEditEvent(int event, int tool, int flags, const Point* point, IView* view, const Rect* band);
     bool ChangesWhatASolveGives(int event, int flags) const;
+    void FollowGesture(int event, int flags);
+    // The release of the button: true when a drag since the press changed
+    // what the document holds.
+    bool EndGesture();
     bool EndNodeDrawing(Point point);
     bool CancelNodeDrawing();
     bool MoveWithMouse(int flags, Point point);
@@ -528,6 +532,10 @@ private:
     int toolState_ = 1;
     Point dragPoint_;
     int dragHandle_ = -1;  // the end or node dragged by the node mover
+    // The stored form of the elements before the last press, and whether
+    // the mouse was dragged since.
+    std::optional<std::vector<std::uint8_t>> formAtPress_;
+    bool draggedSincePress_ = false;
     Rect pendingArea_;
     bool missingNeighbourReported_ = false;  // during the current drawing
 

@@ -82,6 +82,14 @@ int ReadDiagramExtent(Archive& archive) {
     return extent;
 }
 
+// A counter counts the names made so far; the writer never writes one
+// below 0.
+int ReadNameCounter(Archive& archive) {
+    int counter = archive.ReadInt32();
+    if (counter < 0) throw ArchiveError(ArchiveError::Kind::OutOfRange, "name counter below zero");
+    return counter;
+}
+
 // Releases a model that nobody else refers to.
 struct ModelRelease {
     void operator()(PowerSystem* model) const { model->Release(); }
@@ -103,6 +111,10 @@ void PowerSystem::Serialize(Archive& archive) {
         read->remote_ = remote_;  // result labels take the formats of this model
         read->ReadDocument(archive);
         AdoptDocument(*read);
+        // The file does not tell whether its results belong to the network
+        // it holds: an edit after the last solve is saved with them. They
+        // count as out of date until the next solve.
+        resultsStale_ = true;
     } catch (const ArchiveError& error) {
         if (sink_) {
             // After several failed opens the log must still say which file each was.
@@ -165,7 +177,7 @@ void PowerSystem::ReadDocument(Archive& archive) {
         for (std::size_t i = 0; i < count; ++i) pictures_.push_back(ReadPicture(archive));
     }
     for (ColorRef* color : {&backgroundColor_, &lineColor_, &fontColor_}) *color = archive.ReadUInt32();
-    for (auto counter : kStoredCounters) counters_.*counter = archive.ReadInt32();
+    for (auto counter : kStoredCounters) counters_.*counter = ReadNameCounter(archive);
     continuationResult_ = archive.ReadString();
     defaultFont_ = ReadLogFont(archive);
 

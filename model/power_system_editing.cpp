@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive.h"
 #include "bounded_move.h"
+#include "ee_element.h"
 #include "element_factory.h"
 #include "element_interface.h"
 #include "element_key.h"
@@ -96,16 +98,39 @@ Rect ElementsExtent(const PowerSystem& model) {
 
 bool PowerSystem::HandleEditEvent(int event, int tool, int flags, const Point* point, IView* view,
                                   const Rect* band) {
-    const bool changed = ApplyEditEvent(event, tool, flags, point, view, band);
-    if (!changed || !ChangesWhatASolveGives(event, flags)) return changed;
-    // Whatever the edit, a bank may switch otherwise now: its steps, its
-    // band, the load at its bus or anywhere else, a copy beside it.
-    ForgetBankStepStates();
-    if (!resultsStale_) {
-        resultsStale_ = true;
-        RedrawView();
+    FollowGesture(event, flags);
+    bool changed = ApplyEditEvent(event, tool, flags, point, view, band);
+    if (changed && ChangesWhatASolveGives(event, flags)) {
+        // Whatever the edit, a bank may switch otherwise now: its steps, its
+        // band, the load at its bus or anywhere else, a copy beside it.
+        ForgetBankStepStates();
+        if (!resultsStale_) {
+            resultsStale_ = true;
+            RedrawView();
+        }
     }
+    if (event == EditEvent::ButtonUp) changed = EndGesture() || changed;
     return changed;
+}
+
+// A press, the drags that follow it and the release are one edit, whatever
+// the tool made of them: the release tells whether the document holds
+// anything else than before the press. Without a drag between them nothing
+// but the press and the release themselves changed it, and they answer for
+// themselves.
+void PowerSystem::FollowGesture(int event, int flags) {
+    if (event == EditEvent::ButtonDown) {
+        formAtPress_ = StoredElements();
+        draggedSincePress_ = false;
+    } else if (event == EditEvent::MouseMove && (flags & MouseFlag::LeftButton) != 0) {
+        draggedSincePress_ = true;
+    }
+}
+
+bool PowerSystem::EndGesture() {
+    std::optional<std::vector<std::uint8_t>> before = std::exchange(formAtPress_, std::nullopt);
+    const bool dragged = std::exchange(draggedSincePress_, false);
+    return before && dragged && StoredElements() != *before;
 }
 
 // Switching, connecting, adding and removing network elements and editing
@@ -115,6 +140,7 @@ bool PowerSystem::ChangesWhatASolveGives(int event, int flags) const {
     switch (event) {
         case EditEvent::ButtonDown: return current_ && current_->IsNetworkElement();  // placed with a tool
         case EditEvent::Key: return flags == kKeyDelete;
+        case EditEvent::ButtonUp:  // a free end joined where it was let go
         case EditEvent::DoubleClick:  // the properties dialog
         case EditEvent::Switch:
         case EditEvent::Disconnect:
@@ -147,14 +173,18 @@ bool PowerSystem::ApplyEditEvent(int event, int tool, int flags, const Point* po
                 return false;
             }
             return PlaceElement(tool, at);
-        case EditEvent::ButtonUp:
-            if ((toolState_ == kMovingSelection || toolState_ == kDraggingHandle) && current_ &&
-                current_->AutoConnect()) {
+        case EditEvent::ButtonUp: {
+            // A free end let go on a bus joins it.
+            const bool joined = (toolState_ == kMovingSelection || toolState_ == kDraggingHandle) && current_ &&
+                                current_->AutoConnect();
+            if (joined) {
+                InvalidateBusGroups();
                 Rect area = current_->CalcBoundingRect();
                 InvalidateArea(&area);
                 InvalidateArea(nullptr);
             }
-            return false;
+            return joined;
+        }
         case EditEvent::DoubleClick:
             if (toolState_ == kDrawingNodes) return EndNodeDrawing(at);
             if (!current_ || !SelectAtPoint(at, false)) return false;
@@ -391,7 +421,8 @@ bool PowerSystem::OpenCurrentProperties() {
 // What a reopened document holds of the element: its stored form read into
 // a new element of its class and stored again, so that what reading passes
 // over (whether a label still waits to be measured on the screen) makes no
-// difference. A form that cannot be read back is taken as it was stored.
+// difference, and without what marks it as picked, which every click
+// changes. A form that cannot be read back is taken as it was stored.
 std::vector<std::uint8_t> PowerSystem::StoredForm(IElement& element) const {
     Archive stored = Archive::ForStoring();
     element.Serialize(stored);
@@ -403,6 +434,7 @@ std::vector<std::uint8_t> PowerSystem::StoredForm(IElement& element) const {
     } catch (const ArchiveError&) {
         return stored.Bytes();
     }
+    if (auto* base = dynamic_cast<EEElement*>(copy.get())) base->ForgetPicking();
     Archive again = Archive::ForStoring();
     copy->Serialize(again);
     return again.Bytes();

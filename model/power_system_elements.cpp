@@ -1,6 +1,7 @@
 // The model's lists: keys, making and filing elements, default names and
 // the look-ups by key and by name.
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,11 @@ const NamingRule* NamingRuleOf(int category) {
     return nullptr;
 }
 
+// The number that follows n in default names. Past the largest a counter
+// holds they start again from 1: the names the list holds are skipped, and
+// there are far fewer of them than numbers.
+int NextNameNumber(int n) { return n < INT_MAX ? n + 1 : 1; }
+
 // The first element of the list, in key order, named exactly so.
 IElement* FirstNamed(const ElementList& list, std::string_view name) {
     for (const auto& [key, element] : list.Entries()) {
@@ -142,14 +148,14 @@ std::optional<std::string> PowerSystem::NextDefaultName(int category, const Elem
     const NamingRule* rule = NamingRuleOf(category);
     if (rule->form == NamingRule::Fixed) return std::string(rule->prefix);
     if (rule->form == NamingRule::Unnamed) {
-        if (rule->counter) ++(counters_.*rule->counter);
+        if (rule->counter) counters_.*rule->counter = NextNameNumber(counters_.*rule->counter);
         return std::nullopt;
     }
     // Counters restart when a document is opened, and remote commands and
     // studies find elements by name: skip the names the list holds.
-    int number = rule->counter ? counters_.*rule->counter + 1 : list.GetCount();
+    int number = rule->counter ? NextNameNumber(counters_.*rule->counter) : list.GetCount();
     std::string name = rule->prefix + std::to_string(number);
-    while (FirstNamed(list, name)) name = rule->prefix + std::to_string(++number);
+    while (FirstNamed(list, name)) name = rule->prefix + std::to_string(number = NextNameNumber(number));
     if (rule->counter) counters_.*rule->counter = number;
     return name;
 }
@@ -164,7 +170,7 @@ bool PowerSystem::AddElement(IElement* element) {
     int key = element->GetKey();
     if (list->Contains(key)) return false;
 
-    ++counters_.elementsAdded;
+    if (counters_.elementsAdded < INT_MAX) ++counters_.elementsAdded;
     InvalidateBusGroups();
     if (auto name = NextDefaultName(category, *list)) element->SetName(*name);
     list->Add(key, element);

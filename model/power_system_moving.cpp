@@ -78,6 +78,8 @@ bool PowerSystem::DragHandleEvent(int tool, int flags, Point point) {
         const int handle = static_cast<int>(kHandleMarker | static_cast<unsigned>(dragHandle_));
         current_->DragHandle(kDragMove, handle, {point.x - dragPoint_.x, point.y - dragPoint_.y});
         dragPoint_ = point;
+        // The handle only gathered the area it changed.
+        InvalidateArea(nullptr);
         return true;
     }
     Point end;

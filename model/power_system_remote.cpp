@@ -10,6 +10,8 @@
 
 void PowerSystem::SetRemote(bool remote) {
     remote_ = remote;
+    // The server sends the network it solved with the results of that solve.
+    if (remote) resultsStale_ = false;
     remoteResults_.NameBuses(lists_[kBuses]);
 }
 

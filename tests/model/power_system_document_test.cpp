@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,7 @@ struct OldDocument {
     int busCount = 0;           // an empty bus list unless set
     int pictureSize = -1;       // one picture with this many bytes stored when set
     int loadBusKey = 0;         // what the load is attached to
+    std::array<int, 8> counters{1, 2, 3, 4, 5, 6, 7, 8};  // the name counters, buses first
 
     // The sections of the version, with a load, a text "Note" and, from
     // version 18, a system-information box "Load" showing its caption.
@@ -189,7 +192,7 @@ struct OldDocument {
             }
         }
         b.Int32(0xC0C0C0).Int32(0x0000FF).Int32(0x00FF00);
-        for (int counter = 1; counter <= 8; ++counter) b.Int32(counter);
+        for (int counter : counters) b.Int32(counter);
         b.Text("lambda=1.25");
         b.Font(-13, 700, 238, face);
         for (int list = 0; list < 12; ++list) {
@@ -347,6 +350,7 @@ TEST(DocumentReading, ARefusedDocumentLeavesTheModelAsItWasAndSaysWhy) {
          "stored length exceeds the archive"},
         {"picture beyond the bytes", with([](OldDocument& d) { d.pictureSize = 1000000; }),
          "stored length exceeds the archive"},
+        {"a name counter below zero", with([](OldDocument& d) { d.counters[3] = -1; }), "name counter below zero"},
         {"cut short", truncated, "read past the end of the archive"},
         {"nothing", {}, "read past the end of the archive"},
     };
@@ -367,6 +371,22 @@ TEST(DocumentReading, ARefusedDocumentLeavesTheModelAsItWasAndSaysWhy) {
         EXPECT_EQ(model.sink.messages[0].level, IMessageSink::Failure);
         EXPECT_EQ(model.sink.messages[0].text, c.message);
     }
+}
+
+// A hand-made file whose counters stand at the largest count: new names
+// start again from 1, skipping the names held, instead of overflowing.
+TEST(DocumentReading, NamesAfterACounterAtTheLargestCountStartAgainFromOne) {
+    OldDocument d;
+    d.counters = {INT_MAX, 2, INT_MAX, 4, 5, 6, 7, INT_MAX};
+    DocumentModel model;
+    model.Load(d.Bytes());
+    const std::string names[] = {Make(*model, ElementType::Bus, {100, 100}, 1).GetName(),
+                                 Make(*model, ElementType::Bus, {200, 100}, 1).GetName()};
+    EXPECT_EQ(names[0], "Bus1");
+    EXPECT_EQ(names[1], "Bus2");
+    EXPECT_EQ(Make(*model, ElementType::Load, {300, 100}).GetName(), "L2");  // the document holds L1
+    EXPECT_EQ(Make(*model, ElementType::Load, {400, 100}).GetName(), "L3");
+    EXPECT_EQ(model->GetNameCounters().elementsAdded, INT_MAX);
 }
 
 // Two documents joined, or one with a tail another program left: the

@@ -463,7 +463,8 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(BodyOf(net.b).top, start.top + 20);
          EXPECT_EQ(net.ab.GetConnectionPoint(1), (Point{330, 140}));
          EXPECT_EQ(net.bc.GetConnectionPoint(0), (Point{330, 150}));
-         EXPECT_FALSE(s.Event(EditEvent::ButtonUp, EditTool::Selection, {330, 130}));
+         // The release answers for the whole drag.
+         EXPECT_TRUE(s.Event(EditEvent::ButtonUp, EditTool::Selection, {330, 130}));
          EXPECT_EQ(net.ab.GetEndKeys()[1], net.b.GetKey());
          // A shift-click on nothing keeps the selection; a drag from there
          // does not move it.
@@ -759,6 +760,123 @@ TEST(EditEvents, ANewFreeTextShowsItsDefaultNameAndCanBePicked) {
     s.Event(EditEvent::ClearSelection, EditTool::Selection);
     s.Pick({(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2});
     EXPECT_EQ(s.model->GetCurrentElement(), &first);
+}
+
+// A press, a drag and a release with the node mover or the selection tool,
+// as the view sends them: whatever changed what the file holds marks the
+// document (some answer is true), the drag redraws what it changed, and a
+// saved and reopened document holds the change. A click changes only what
+// is picked, which marks nothing.
+TEST(EditEvents, AGestureMarksTheDocumentWhenItChangesWhatTheFileHolds) {
+    struct Gesture {
+        int tool;
+        Point from;
+        Point to;
+        // What the reopened document holds.
+        std::function<void(PowerSystem&)> expectSaved;
+    };
+    // A line from bar a down to a free end at (200, 300), picked.
+    auto freeEndedLine = [](Session& s, SmallNetwork& net) -> IElement& {
+        s.Click(ElementType::PowerLine, {100, 125});
+        IElement& line = *s.model->GetCurrentElement();
+        s.Event(EditEvent::MouseMove, ElementType::PowerLine, {200, 300});
+        s.Event(EditEvent::DoubleClick, ElementType::PowerLine, {200, 300});
+        EXPECT_EQ(line.GetEndKeys()[0], net.a.GetKey());
+        EXPECT_EQ(line.GetEndKeys()[1], 0);
+        s.Pick({150, 212});
+        EXPECT_EQ(s.model->GetCurrentElement(), &line);
+        return line;
+    };
+    struct Case {
+        const char* what;
+        std::function<Gesture(Session&, SmallNetwork&)> prepare;
+        bool drags;  // a move with the button held comes between press and release
+        bool marks;
+    };
+    const Case cases[] = {
+        {"a bar's lower end dragged 40 down",
+         [](Session& s, SmallNetwork& net) {
+             s.Pick({100, 110});
+             const int key = net.a.GetKey();
+             return Gesture{EditTool::MoveNodes, {100, 139}, {100, 180},
+                            [key](PowerSystem& saved) { EXPECT_EQ(saved.FindByKey(key)->GetLength(), 80); }};
+         },
+         true, true},
+        {"the free end of a line moved",
+         [freeEndedLine](Session& s, SmallNetwork& net) {
+             const int key = freeEndedLine(s, net).GetKey();
+             return Gesture{EditTool::MoveNodes, {200, 300}, {240, 320}, [key](PowerSystem& saved) {
+                                IElement& line = *saved.FindByKey(key);
+                                EXPECT_EQ(line.GetConnectionPoint(1), (Point{240, 320}));
+                                EXPECT_EQ(line.GetEndKeys()[1], 0);
+                            }};
+         },
+         true, true},
+        {"the free end of a line joined to a bar",
+         [freeEndedLine](Session& s, SmallNetwork& net) {
+             const int key = freeEndedLine(s, net).GetKey();
+             const int bar = net.c.GetKey();
+             return Gesture{EditTool::MoveNodes, {200, 300}, {500, 120}, [key, bar](PowerSystem& saved) {
+                                IElement& line = *saved.FindByKey(key);
+                                EXPECT_EQ(line.GetEndKeys()[1], bar);
+                                EXPECT_TRUE(HoldsKey(static_cast<Bus&>(*saved.FindByKey(bar)), key));
+                                // A joined end is no handle any more.
+                                Point snapped;
+                                EXPECT_EQ(line.SnapToEnd(line.GetConnectionPoint(1), snapped), -1);
+                            }};
+         },
+         true, true},
+        {"a click on a bar with the selection tool",
+         [](Session&, SmallNetwork&) { return Gesture{EditTool::Selection, {300, 110}, {300, 110}, nullptr}; },
+         false, false},
+        {"a press on a bar's label with the selection tool, a move on the spot and the release",
+         [](Session&, SmallNetwork& net) {
+             // On the grid, as the view sends points while the button is down.
+             const Rect label = static_cast<EEElement&>(net.b).GetLabel(0)->GetRect();
+             const Point on{(label.left + 9) / 10 * 10, (label.top + 9) / 10 * 10};
+             EXPECT_TRUE(label.Contains(on));
+             return Gesture{EditTool::Selection, on, on, nullptr};
+         },
+         true, false},
+        {"the node mover pressed and released on a bar's end",
+         [](Session& s, SmallNetwork&) {
+             s.Pick({100, 110});
+             return Gesture{EditTool::MoveNodes, {100, 139}, {100, 139}, nullptr};
+         },
+         false, false},
+        {"the node mover pressed on a line's free end, held on the spot and released",
+         [freeEndedLine](Session& s, SmallNetwork& net) {
+             freeEndedLine(s, net);
+             return Gesture{EditTool::MoveNodes, {200, 300}, {200, 300}, nullptr};
+         },
+         true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s;
+        SmallNetwork net(s);
+        const Gesture g = c.prepare(s, net);
+        bool marked = s.Click(g.tool, g.from);
+        if (c.drags) {
+            s.view.calls.clear();
+            marked = s.Event(EditEvent::MouseMove, g.tool, g.to, MouseFlag::LeftButton) || marked;
+        }
+        if (c.drags && c.marks) {
+            // What the drag changed is drawn before the button is let go.
+            const auto invalidated = std::find_if(s.view.calls.begin(), s.view.calls.end(), [&g](const auto& call) {
+                return call.op == Op::InvalidateRect && call.rect.Contains(g.to);
+            });
+            EXPECT_NE(invalidated, s.view.calls.end());
+            EXPECT_TRUE(std::any_of(invalidated, s.view.calls.end(), [](const auto& call) { return call.op == Op::Update; }));
+        }
+        marked = s.Event(EditEvent::ButtonUp, g.tool, g.to, 0) || marked;
+        EXPECT_EQ(marked, c.marks);
+        s.ExpectConsistent();
+        if (!g.expectSaved) continue;
+        DocumentModel reopened;
+        reopened.Load(s.model.Save());
+        g.expectSaved(*reopened);
+    }
 }
 
 // Any order of events leaves the lists, keys and selection consistent and

@@ -195,9 +195,57 @@ TEST(PowerSystemSolver, ResultsOfANetworkChangedSinceItsSolveAreGreyed) {
     EXPECT_EQ(colourOf(bus.GetLabel(1)->GetText()), shown);
 }
 
+// The file does not tell whether its results were out of date when it was
+// saved: a reopened document shows them greyed until its next solve. A
+// remote copy shows what the server solved.
+TEST(PowerSystemSolver, ResultsReopenedFromAFileAreGreyedUntilTheNextSolve) {
+    auto voltageColour = [](PowerSystem& model, int busKey) {
+        const std::string voltage = static_cast<Bus&>(*model.FindByKey(busKey)).GetLabel(1)->GetText();
+        RecordingDrawingContext dc;
+        model.Draw(dc, nullptr);
+        for (const auto& call : dc.Of(RecordingDrawingContext::Op::Text)) {
+            if (call.text == voltage) return call.state.textColor;
+        }
+        ADD_FAILURE() << "no label " << voltage;
+        return ColorRef{};
+    };
+    CdfModel drawn(TEST_DATA_DIR "/case14.cdf");
+    PowerSystem& model = drawn.model();
+    RecordingView view;
+    model.SetView(&view);
+    ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+    const int busKey = drawn.BusNumbered(14).GetKey();
+    const ColorRef current = voltageColour(model, busKey);
+    const ElementList& loads = model.List(PowerSystem::kLoads);
+    const auto load = std::find_if(loads.Entries().begin(), loads.Entries().end(),
+                                   [busKey](const auto& entry) { return entry.second->GetEndKeys()[0] == busKey; });
+    ASSERT_NE(load, loads.Entries().end());
+    model.SetCurrentElement(load->second);
+    ASSERT_TRUE(model.HandleEditEvent(EditEvent::Switch, EditTool::Selection, 0, nullptr, &view));
+    const ColorRef greyed = voltageColour(model, busKey);
+    ASSERT_NE(greyed, current);
+    Archive saved = Archive::ForStoring();
+    model.Serialize(saved);
+
+    DocumentModel reopened;
+    RecordingView reopenedView;
+    reopened->SetView(&reopenedView);
+    reopened.Load(saved.Bytes());
+    EXPECT_TRUE(reopened->ResultsStale());
+    EXPECT_EQ(voltageColour(*reopened, busKey), greyed);
+    ASSERT_EQ(reopened->RunSolver(nullptr, nullptr, nullptr), 1);
+    EXPECT_FALSE(reopened->ResultsStale());
+    EXPECT_EQ(voltageColour(*reopened, busKey), current);
+
+    DocumentModel received;
+    received.Load(saved.Bytes());
+    received->SetRemote(true);
+    EXPECT_FALSE(received->ResultsStale());
+}
+
 // Every editing event against the results of the last solve: switching,
-// disconnecting, adding, removing and a properties dialog whose OK changed the
-// element grey them; selecting, moving and a dialog that changed nothing
+// disconnecting, joining, adding, removing and a properties dialog whose OK
+// changed the element grey them; selecting, moving and a dialog that changed nothing
 // (Cancel, or OK without a change) leave them valid. The event's answer says
 // whether the document changed: moves do, without greying anything.
 TEST(PowerSystemSolver, OnlyEditsThatChangeTheNetworkGreyTheResults) {
@@ -298,6 +346,24 @@ TEST(PowerSystemSolver, OnlyEditsThatChangeTheNetworkGreyTheResults) {
              return e.Event(EditEvent::Paste, EditTool::Selection, {e.onBar.x + 400, e.onBar.y});
          }, true, true},
         {"duplicating", [](Editing& e) { return e.PickAnd(EditEvent::Duplicate); }, true, true},
+        {"joining a line's free end to a bus with the node mover", [](Editing& e) {
+             const auto& branches = e.drawn.Branches();
+             PowerLine& line = **std::find_if(branches.begin(), branches.end(), [&e](const PowerLine* branch) {
+                 return branch->GetEndKeys()[1] == e.bus.GetKey();
+             });
+             const Point end = line.GetConnectionPoint(1);
+             line.DisconnectAll();  // as a file may hold it: the results still belong to the network
+             line.SetSelected(true);
+             e.model.AddToSelection(&line);
+             e.model.SetCurrentElement(&line);
+             bool changed = e.Event(EditEvent::ButtonDown, EditTool::MoveNodes, end, MouseFlag::LeftButton);
+             changed |= e.Event(EditEvent::MouseMove, EditTool::MoveNodes, {end.x + 40, end.y + 40},
+                                MouseFlag::LeftButton);
+             changed |= e.Event(EditEvent::MouseMove, EditTool::MoveNodes, end, MouseFlag::LeftButton);
+             changed |= e.Event(EditEvent::ButtonUp, EditTool::MoveNodes, end);
+             EXPECT_EQ(line.GetEndKeys()[1], e.bus.GetKey());
+             return changed;
+         }, true, true},
         {"placing a load", [](Editing& e) {
              return e.Event(EditEvent::ButtonDown, ElementType::Load, {e.onBar.x + 400, e.onBar.y},
                             MouseFlag::LeftButton);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -89,9 +91,9 @@ TEST_F(NetworkEditing, APlainClickWithABusToolPlacesABarOfTheDefaultLength) {
     EXPECT_EQ(buses.GetCount(), 0);
 }
 
-// Escape in the synchronous compensator's dialog of the freshly opened
-// sample leaves its values, the document's modified mark and the result
-// labels as they were.
+// Escape in the synchronous compensator's dialog of the freshly opened and
+// solved sample leaves its values, the document's modified mark and the
+// result labels as they were.
 TEST_F(NetworkEditing, CancelInAnElementsDialogChangesNothing) {
     ASSERT_TRUE(Start({"-nosplash", EXAMPLES_DIR "/ieee14.pf"}));
     Frame().resize(1000, 800);
@@ -99,6 +101,10 @@ TEST_F(NetworkEditing, CancelInAnElementsDialogChangesNothing) {
     auto& view = dynamic_cast<CTavrinView&>(Windows().back()->View());
     CTavrinDoc& document = *view.GetDocument();
     auto& model = static_cast<PowerSystem&>(*document.GetModel());
+    // Solved, as F5 does: results read from a file count as out of date
+    // until then.
+    ASSERT_EQ(model.RunSolver(nullptr, nullptr, nullptr), 1);
+    ASSERT_FALSE(model.ResultsStale());
     const std::vector<IElement*> compensators = ElementsOf(model.List(PowerSystem::kSyncCompensators));
     ASSERT_FALSE(compensators.empty());
     IElement& compensator = *compensators.front();
@@ -180,6 +186,83 @@ TEST_F(NetworkEditing, ABusALineAGeneratorAndALoadPlacedWithTheMouseSaveAndSolve
     const double* far = solved[1]->GetValues();
     EXPECT_LT(far[Bus::kVoltage], 1.0);  // the load's end sags
     EXPECT_GT(far[Bus::kVoltage], 0.9);
+}
+
+// The node mover and the selection tool as a user works them, on two bars
+// and a line drawn from (200, 200) down to (200, 300), both its ends free.
+// What changed the saved form shows the modified mark and the file saved
+// then holds it. A click, or a press and release on the spot, leaves no
+// mark.
+TEST_F(NetworkEditing, AMouseEditMarksTheDocumentWhenItChangesWhatIsSaved) {
+    // What the reopened file holds: the first bar, the second bar, the line.
+    using Saved = std::function<void(IElement& first, IElement& second, IElement& line)>;
+    struct Case {
+        const char* what;
+        QPoint pick;  // clicked with the selection tool first
+        int tool;
+        QPoint from;
+        QPoint to;
+        bool marks;
+        Saved saved;
+    };
+    const Case cases[] = {
+        {"the first bar's lower end dragged 40 down", {100, 110}, Command::ToolNodeMover, {100, 140}, {100, 180}, true,
+         [](IElement& first, IElement&, IElement&) { EXPECT_EQ(first.GetLength(), 80); }},
+        {"the line's upper end moved", {200, 250}, Command::ToolNodeMover, {200, 200}, {240, 180}, true,
+         [](IElement&, IElement&, IElement& line) {
+             EXPECT_EQ(line.GetConnectionPoint(0), (Point{240, 180}));
+             EXPECT_EQ(line.GetEndKeys()[0], 0);
+         }},
+        {"the line's upper end joined to the second bar", {200, 250}, Command::ToolNodeMover, {200, 200}, {300, 120},
+         true,
+         [](IElement&, IElement& second, IElement& line) { EXPECT_EQ(line.GetEndKeys()[0], second.GetKey()); }},
+        {"a click on the second bar", {300, 110}, Command::ToolSelection, {300, 110}, {300, 110}, false, nullptr},
+        {"the node mover pressed on the first bar's end, held on the spot and released", {100, 110},
+         Command::ToolNodeMover, {100, 140}, {100, 140}, false, nullptr},
+    };
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTavrinView& view = OpenNetwork(false);
+        CTavrinDoc& document = *view.GetDocument();
+        auto& model = static_cast<PowerSystem&>(*document.GetModel());
+        auto click = [&](QPoint at) { Play(view, {{In::Move, at}, {In::Press, at}, {In::Release, at}}); };
+        view.Execute(Command::ToolBusVertical);
+        click({100, 100});
+        click({300, 100});
+        view.Execute(Command::ToolLine);
+        click({200, 200});
+        const QPoint end{200, 300};
+        Play(view, {{In::Move, end}, {In::Press, end}, {In::Release, end}, {In::DoubleClick, end}, {In::Release, end}});
+        view.Execute(Command::ToolSelection);
+        const std::vector<IElement*> buses = ElementsOf(model.List(PowerSystem::kBuses));
+        const std::vector<IElement*> lines = ElementsOf(model.List(PowerSystem::kLines));
+        ASSERT_EQ(buses.size(), 2u);
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(lines[0]->GetEndKeys(), (std::array<int, 2>{0, 0}));
+        const std::array<int, 3> keys{buses[0]->GetKey(), buses[1]->GetKey(), lines[0]->GetKey()};
+        const QString path = folder.filePath(QString("edited%1.pf").arg(++saves));
+        ASSERT_TRUE(document.DoSave(path));
+        ASSERT_FALSE(document.IsModified());
+
+        click(c.pick);
+        view.Execute(c.tool);
+        Play(view, Step{In::Press, c.from});
+        if (c.tool != Command::ToolSelection) Play(view, Step{In::Move, c.to, Qt::LeftButton});
+        Play(view, Step{In::Release, c.to});
+        EXPECT_EQ(document.IsModified(), c.marks);
+        if (c.saved) {
+            ASSERT_TRUE(document.DoSave(path));
+            Windows().back()->CloseWithoutAsking();
+            SettleDeletions();
+            auto* reopened = dynamic_cast<CTavrinDoc*>(app->OpenDocumentFile(path));
+            ASSERT_NE(reopened, nullptr);
+            auto& saved = static_cast<PowerSystem&>(*reopened->GetModel());
+            c.saved(*saved.FindByKey(keys[0]), *saved.FindByKey(keys[1]), *saved.FindByKey(keys[2]));
+        }
+        Windows().back()->CloseWithoutAsking();
+        SettleDeletions();
+    }
 }
 
 }  // namespace

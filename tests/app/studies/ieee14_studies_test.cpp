@@ -316,7 +316,9 @@ TEST_F(Ieee14Studies, AStopAtALoadBeyondTheNoseFailsNamingTheLargestLoadAndChang
         EXPECT_EQ(told[2],
                   (RecordingMessageSink::Message{IMessageSink::Failure, "Cannot complete continuation power flow!"}));
         EXPECT_EQ(prompts.Messages().size(), 1u);
-        if (!prompts.Messages().empty()) EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");
+        if (!prompts.Messages().empty()) {
+            EXPECT_EQ(prompts.Messages()[0].caption, "PV Curves");
+        }
     }
 
     // The document goes on: a stop on the way to the nose is reached next.
