@@ -170,6 +170,8 @@ int Solver::RunContinuation() {
     trace.file = OpenOutput(HasOption('H') ? OptionValue('H') : OptionValue('c'));
 
     // The base case; the load models are then rescaled to its voltages.
+    CurvePoint readState;
+    SaveCurvePoint(readState);
     trace.lastResult = SolvePowerFlow(1, Reorder::No, Refresh::EveryIteration, Loads::Polynomial);
     if (trace.lastResult <= 0) return EndContinuation(trace, trace.lastResult);
     trace.lastAccepted = trace.lastResult;
@@ -188,7 +190,7 @@ int Solver::RunContinuation() {
     double start = 0.0;
     DoubleOption('L', start, -1e6, 1e6);
     if (start != 0.0) {
-        const int result = SolveCurveStart(start);
+        const int result = SolveCurveStart(start, readState);
         if (result > 0) {
             trace.lastResult = trace.lastAccepted = result;
             trace.startedFurtherUp = true;

@@ -367,7 +367,7 @@ int Solver::FailEvaluation(int quietResult, bool rescale) {
 }
 
 bool Solver::ConvergedWithoutHeldVoltage() const {
-    return !continuation_ && !extendedRows_ && !SomeVoltageHeld();
+    return (!continuation_ || solvingCurveStart_) && !extendedRows_ && !SomeVoltageHeld();
 }
 
 // With every generator and every other voltage control at a limit, Newton's

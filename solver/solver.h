@@ -680,7 +680,8 @@ private:
     void SolveHoldingVoltage(NetBus& bus);
     void SolveAtLoadParameter();
     int SolveAtLoadParameterFromBase(int first, Reorder reorder);
-    int SolveCurveStart(double start);
+    int SolveCurveStart(double start, const CurvePoint& readState);
+    int TryCurveStart(const CurvePoint& from, double start);
     int SolveStartAsPlainFlow(const CurvePoint& base, double start);
     void LoadCurveStart(double start);
     void LoadWalkStep(double lambda);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "held_diagnostics.h"
 #include "solver.h"
 #include "solver_abort.h"
 
@@ -22,30 +23,6 @@
 // goes on from the last state where the bus was held.
 
 namespace {
-
-// The messages of one try, handed on to the host only when the try counts.
-class HeldMessages final : public IMessageSink {
-public:
-    explicit HeldMessages(IMessageSink* host) : host_(host) {}
-    void AddMessage(int level, const char* text) override { held_.emplace_back(level, text); }
-    void SetEnabled(int enabled) override { host_->SetEnabled(enabled); }
-    int IsEnabled() override { return host_->IsEnabled(); }
-    void PassOn() const {
-        for (const auto& [level, text] : held_) host_->AddMessage(level, text.c_str());
-    }
-
-private:
-    IMessageSink* host_;
-    std::vector<std::pair<int, std::string>> held_;
-};
-
-void CopyHeldText(std::FILE* held, std::FILE* to) {
-    std::rewind(held);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, held)) > 0;) std::fwrite(buffer, 1, n, to);
-}
-
-using HeldFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // The ratio of every branch, in the network's order.
 std::vector<double> Ratios(const Network& network) {

@@ -812,6 +812,34 @@ TEST(Continuation, OptionGEndsAtThePlainFlowsLimit) {
     }
 }
 
+// Option G started high on the 30-bus curve (lambda 0.95 to 1.2; the nose
+// above at 1.2722242) reaches the same nose. The start's solve, run in the
+// tracing's mode, took a state in which the slack had gone to its lower
+// reactive limit and no control held a voltage (every voltage near 1.5
+// p.u.), which a plain power flow refuses: the curve climbed from there on
+// a branch of its own until a voltage passed 2 p.u. and the run failed with
+// only the base case in its table.
+TEST(Continuation, OptionGFromAStartHighOnTheCurveReachesItsNose) {
+    ScratchFolder folder("continuation_option_g_start");
+    WriteFileText(folder / "dir.k", LoadGrowthDirections("case30"));
+    for (const char* start : {"-L0.95", "-L1.1", "-L1.2"}) {
+        for (const char* tableOption : {"-c", "-H"}) {
+            for (const char* step : {"-k0.3", "-k1"}) {
+                SCOPED_TRACE(std::string(start) + " " + tableOption + " " + step);
+                const std::string messages = "-l" + (folder / "messages.txt").string();
+                ASSERT_EQ(TraceCaseCurve(folder, "case30", tableOption, {start, step, "-G", "-S0.8", messages}), 1)
+                    << FileText(folder / "messages.txt");
+                const ContinuationTable rows = ReadTable(FileText(folder / "pv.txt"));
+                const std::vector<double> load = rows.Column(rows.names.size() - 1);
+                const double limit = load.front() * (1.0 + 1.2722242);
+                EXPECT_NEAR(*std::max_element(load.begin(), load.end()), limit, 1e-3 * limit);
+                for (const auto& row : rows.rows)
+                    for (std::size_t bus = 0; bus + 1 < row.size(); ++bus) ASSERT_LT(row[bus], 1.2);
+            }
+        }
+    }
+}
+
 // The slack (1.0 p.u., reactive range -30 to 30 Mvar) feeds bus 2 over a
 // line of X = 0.5 p.u.; bus 2's load grows by 0.1 p.u. and gives 1 p.u. of
 // reactive power per unit of lambda. The slack takes that reactive power

@@ -106,6 +106,29 @@ TEST(LongCurves, EndWellAtTheNoseOfThePlainFlows) {
     }
 }
 
+// The 10,000-bus network started at lambda 0.01206595, where a plain power
+// flow converges from the voltages the case was read in. Solved from the
+// base case instead, the start did not converge in 100 iterations, and the
+// run said that the power flow has no solution there and traced the curve
+// from the base case. The start alone shows it: the first point found lies
+// above the start's load, and nothing is said.
+TEST(LongCurves, AStartWhereAPlainFlowConvergesIsTaken) {
+    const double start = 0.01206595;
+    ScratchFolder folder("long_curves_start");
+    WriteFileText(folder / "dir.k", LoadGrowthDirections(TestDataPath("case_ACTIVSg10k.cdf")));
+    SolverHandle solver;
+    const std::string messages = (folder / "messages.txt").string();
+    ASSERT_EQ(TraceCurve(solver, folder, "case_ACTIVSg10k",
+                         {FormatInCLocale("-L%.8g", start), "-S0.8", "-z1", "-H" + (folder / "pv.txt").string(),
+                          "-l" + messages}),
+              1)
+        << solver->GetFailureReason();
+    EXPECT_EQ(FileText(messages), "");
+    const std::vector<double> load = TableLoads((folder / "pv.txt").string());
+    ASSERT_EQ(load.size(), 2u);
+    EXPECT_GT(load.back(), load.front() * (1.0 + start));
+}
+
 // Near the nose of the 500-bus network generator 412's upper limit was
 // taken to lie at the point before it (lambda hardly moved on the step to
 // it); switched there, the corrector failed, and its retry from that point
