@@ -84,11 +84,15 @@ HighByteText HighByteTextOf(std::string_view text);
 
 // True when the number field of columns col to col+len-1, which the card
 // rule reads whole, holds its number as it is written where a moved line
-// would not: one number with no blank inside it, no blank or line end after
-// its digits that the rule would read as a zero (unless every digit is 0 or
-// the number holds its point), and no point in the column after a number
-// that fills the field, which would be its own.
+// would not: one number with no blank inside it, and no blank or line end
+// after its digits that the rule would read as a zero (unless every digit is
+// 0 or the number holds its point).
 bool NumberStandsInItsField(std::string_view text, int col, int len);
+
+// True when the number of that field fills it and the column after it holds
+// a point, which would be its own. (Fields written side by side may do so
+// where the second begins with its point, as ".5000" does.)
+bool NumberRunsOnIntoPoint(std::string_view text, int col, int len);
 
 // The first of `columns` at or after `from` that holds anything but a
 // blank; 0 for none. A column past the line's end is blank.

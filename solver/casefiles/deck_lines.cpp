@@ -42,7 +42,9 @@ int DeckLines::Int(int col, int len) const {
 
 void DeckLines::RequireStanding(int col, int len, bool whole) const {
     if (cardColumns_ != 0) RequireNothingPast(cardColumns_);
-    if (whole ? NumberStandsInItsField(fields_.Text(), col, len) : !highText_.utf8) return;
+    const std::string_view text = fields_.Text();
+    if (whole ? NumberStandsInItsField(text, col, len) && !NumberRunsOnIntoPoint(text, col, len) : !highText_.utf8)
+        return;
     FailMoved(col, len, "where the deck has a number");
 }
 

@@ -26,8 +26,8 @@ void TakeLoadsAsPolynomial(Network& network);
 //
 // A line holding bytes above 127 is read single-byte (Windows-1250) only
 // where its fields allow: from its first such byte on, a number field must
-// hold its number as written (card_fields.h), and a card holds nothing past
-// its last column. Otherwise the line fails: where its bytes are UTF-8 text,
+// hold its number as written and not run on into a point after it
+// (card_fields.h), and a card holds nothing past its last column. Otherwise the line fails: where its bytes are UTF-8 text,
 // that text has moved the columns after it.
 class DeckLines {
 public:

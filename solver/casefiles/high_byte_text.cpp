@@ -90,18 +90,21 @@ bool NumberStandsInItsField(std::string_view text, int col, int len) {
     if (at >= end) return true;  // blank: no number to move
     bool point = false;
     bool nonZeroDigit = false;
-    const std::size_t start = at;
     for (; at < end && text[at] != ' '; ++at) {
         point = point || text[at] == '.';
         nonZeroDigit = nonZeroDigit || (text[at] >= '1' && text[at] <= '9');
     }
-    const bool fillsField = at == first + static_cast<std::size_t>(len);
-    if (fillsField) return !(at > start && at < text.size() && text[at] == '.' && text[at - 1] != '.');
+    if (at == first + static_cast<std::size_t>(len)) return true;  // it fills the field
     for (std::size_t rest = at; rest < end; ++rest)
         if (text[rest] != ' ') return false;  // a blank inside the number
     // Blanks after the digits, and the line's end inside the field, read as
     // zeros: only a point or a zero value leaves the number as written.
     return point || !nonZeroDigit;
+}
+
+bool NumberRunsOnIntoPoint(std::string_view text, int col, int len) {
+    const auto after = static_cast<std::size_t>(col - 1 + len);
+    return after < text.size() && text[after] == '.' && text[after - 1] >= '0' && text[after - 1] <= '9';
 }
 
 int FirstFilledColumn(std::string_view text, std::initializer_list<int> columns, int from) {

@@ -256,7 +256,7 @@ TEST(CardFields, HighByteTextIsToldByItsFirstByteAndWhetherItIsUtf8) {
         {"ab\xF0\x9F\x98\x80 c", 3, true},                  // four bytes
         {"Sofi\xD1\x8F", 5, true},                          // a Latin word ending in a Cyrillic letter
         {"\xCE\xBC" "F 10", 1, true},                        // a unit sign
-        {"M\xCC\x8A\xC1CE", 2, false},                      // MĚŠÁCE: a letter and an accent, then none
+        {"M\xCC\x8A\xC1" "CE", 2, false},                  // MĚŠÁCE: a letter and an accent, then none
         {"M\xCC\x8AICE", 2, true},                           // MĚŠICE reads as UTF-8 too
         {"\xC3\xA1 \xE1x", 1, false},                        // not UTF-8 text as a whole
         {"\xC3\xA1\xC3", 1, false},                          // a line that ends inside a letter
@@ -277,14 +277,21 @@ TEST(CardFields, HighByteTextIsToldByItsFirstByteAndWhetherItIsUtf8) {
 // the card rule's blanks read as zeros inside or after a number, or a point
 // after a number filling its field, are what a moved field shows.
 TEST(CardFields, NumbersStandInTheirFieldOnlyAsWritten) {
-    const std::pair<std::string, bool> fields[] = {
-        {"     |", true},   {" 1.06|", true},  {"  150|", true},  {"-12.5|", true}, {"1.5  |", true},
-        {"0    |", true},   {"0.   |", true},   {" 150.", true},   {"  150 ", true},  {"1.500.", false},
-        {" 2 1.|", false},  {"12   |", false}, {"  100.", false}, {"  -10.", false}, {"1 5  |", false},
+    struct Field {
+        std::string text;  // five columns and the one after them
+        bool stands;
+        bool runsOn;
     };
-    for (const auto& [field, stands] : fields) {
-        SCOPED_TRACE(field);
-        EXPECT_EQ(NumberStandsInItsField("ab" + field, 3, 5), stands);
+    const Field fields[] = {
+        {"     |", true, false},  {" 1.06|", true, false}, {"  150|", true, false},  {"-12.5|", true, false},
+        {"1.5  |", true, false},  {"0    |", true, false}, {"0.   |", true, false},  {" 150.", true, false},
+        {"  150 ", true, false},  {"1.500.", true, true},  {"  100.", true, true},   {"  -10.", true, true},
+        {" 2 1.|", false, false}, {"12   |", false, false}, {"1 5  |", false, false}, {"   1.", true, false},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.text);
+        EXPECT_EQ(NumberStandsInItsField("ab" + field.text, 3, 5), field.stands);
+        EXPECT_EQ(NumberRunsOnIntoPoint("ab" + field.text, 3, 5), field.runsOn);
     }
     EXPECT_FALSE(NumberStandsInItsField("ab12", 3, 5));  // the line's end reads as zeros too
     EXPECT_TRUE(NumberStandsInItsField("ab1.2", 3, 5));
