@@ -3,10 +3,10 @@
 // first three bytes pick the field's column, its width and its implied
 // decimals, the rest is the line. Any difference, to the bit, is a finding.
 // A number with an exponent that a field writes must read as the C library
-// reads it. The column of a line's first UTF-8 letter of several bytes must
-// be the one a decoding of the whole line finds.
+// reads it. A line's first byte above 127, and whether it is UTF-8 text,
+// must be what a decoding of the whole line finds; a number field that
+// stands as written holds no blank inside its number.
 
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "card_field_reference.h"
 #include "casefiles/card_fields.h"
@@ -25,8 +24,6 @@ namespace {
 bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
-
-enum Kind { Ascii, AsciiLetter, Latin, Sign, Other, Bad };
 
 // The code a complete sequence spells, -1 for none: the bits are taken
 // first, and overlong forms, surrogates and codes past U+10FFFF dropped after.
@@ -43,66 +40,35 @@ long DecodedCode(std::string_view bytes) {
     return code;
 }
 
-Kind KindOf(long code) {
-    struct Range {
-        long from, to;  // inclusive
-        Kind kind;
-    };
-    const Range ranges[] = {
-        {0x80, 0x9F, Bad},       {0xA0, 0xBF, Sign},       {0xC0, 0x2AF, Latin},    {0x2B0, 0x36F, Sign},
-        {0x1E00, 0x1EFF, Latin}, {0x2000, 0x2BFF, Sign},   {0xE000, 0xF8FF, Bad},   {0xFDD0, 0xFDEF, Bad},
-    };
-    if ((code & 0xFFFF) >= 0xFFFE) return Bad;
-    for (const Range& r : ranges)
-        if (code >= r.from && code <= r.to) return r.kind;
-    return code >= 0x10000 ? Sign : Other;
-}
-
-// The first letter of several bytes of a line that is UTF-8 text, found by
-// decoding the whole line into characters first and judging them after: 0
-// for none, for bytes that spell no character, and for a reading that is
-// no text (control codes, private use, a letter of another script against a
-// Latin one). A character cut by the end counts only in a line as long as a
-// reader keeps.
-int FirstUtf8Column(std::string_view line) {
-    std::vector<Kind> kinds;
-    int first = 0;
+// Whether a line is UTF-8 text, found by decoding it character by
+// character. A character cut by the end counts only in a line as long as a
+// reader keeps, and only when what is left of it may still begin one.
+bool IsUtf8Text(std::string_view line) {
     for (std::size_t at = 0; at < line.size();) {
         const auto lead = static_cast<unsigned char>(line[at]);
         if (lead < 0x80) {
-            kinds.push_back(std::isalpha(lead) ? AsciiLetter : Ascii);
             ++at;
             continue;
         }
-        std::size_t following = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
-                                : lead >= 0xF0 && lead <= 0xF4 ? 3 : 9;
-        if (following == 9) return 0;
+        const std::size_t following = lead >= 0xC2 && lead <= 0xDF ? 1 : lead >= 0xE0 && lead <= 0xEF ? 2
+                                      : lead >= 0xF0 && lead <= 0xF4 ? 3 : 9;
+        if (following == 9) return false;
         if (at + following >= line.size()) {
             for (std::size_t k = at + 1; k < line.size(); ++k)
-                if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) return 0;
-            if (line.size() < kCaseLineLength) return 0;
+                if ((static_cast<unsigned char>(line[k]) & 0xC0) != 0x80) return false;
+            if (line.size() < kCaseLineLength) return false;
             // Its second byte must still be one a full character may have.
             if (at + 1 < line.size()) {
                 std::string full(line.substr(at));
                 full.resize(following + 1, '\x80');
-                if (DecodedCode(full) < 0) return 0;
+                if (DecodedCode(full) < 0) return false;
             }
-            if (first == 0) first = static_cast<int>(at) + 1;
-            break;
+            return true;
         }
-        const long code = DecodedCode(line.substr(at, following + 1));
-        if (code < 0) return 0;
-        kinds.push_back(KindOf(code));
-        if (kinds.back() == Bad) return 0;
-        if (first == 0) first = static_cast<int>(at) + 1;
+        if (DecodedCode(line.substr(at, following + 1)) < 0) return false;
         at += following + 1;
     }
-    for (std::size_t k = 0; k + 1 < kinds.size(); ++k) {
-        const bool latin[2] = {kinds[k] == AsciiLetter || kinds[k] == Latin,
-                               kinds[k + 1] == AsciiLetter || kinds[k + 1] == Latin};
-        if ((kinds[k] == Other && latin[1]) || (latin[0] && kinds[k + 1] == Other)) return 0;
-    }
-    return first;
+    return true;
 }
 
 }  // namespace
@@ -128,7 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!SameBits(ReadRealField(cut, col, len, decimals).value, real) || ReadIntField(cut, col, len).value != integer)
         std::abort();
 
-    if (MultibyteUtf8Column(line) != FirstUtf8Column(line)) std::abort();
+    const HighByteText high = HighByteTextOf(line);
+    std::size_t firstHigh = 0;
+    while (firstHigh < line.size() && static_cast<unsigned char>(line[firstHigh]) < 0x80) ++firstHigh;
+    if (firstHigh == line.size() ? high.firstColumn != 0 || high.utf8
+                                 : high.firstColumn != static_cast<int>(firstHigh) + 1 || high.utf8 != IsUtf8Text(line))
+        std::abort();
+    // A field the rule reads whole, blank after its number and cut by
+    // nothing, stands as written only when the blanks change nothing.
+    if (col >= 1 && len >= 1 && ReadRealField(cut, col, len, decimals).whole &&
+        NumberStandsInItsField(cut.Text(), col, len) && cut.Text().size() >= static_cast<std::size_t>(col + len - 1)) {
+        const std::string field(cut.Text().substr(static_cast<std::size_t>(col - 1), static_cast<std::size_t>(len)));
+        const std::size_t last = field.find_last_not_of(' ');
+        if (last != std::string::npos && field.find(' ', field.find_first_not_of(' ')) < last) std::abort();
+    }
 
     if (const std::optional<double> number = ExponentNumber(cut.Text())) {
         const std::string field(cut.Text());

@@ -86,7 +86,7 @@ Complex Quotient(Complex a, Complex b) {
 class CardDeckReader {
 public:
     CardDeckReader(Solver& solver, FILE* input, const char* fileName, double mvaBase, int& iterationLimit)
-        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Card deck", fileName), input_(input),
+        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Card deck", fileName, kCardColumns), input_(input),
           base_(mvaBase), iterationLimit_(iterationLimit) {}
 
     void Read();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,15 +66,40 @@ FieldReading<int> ReadIntField(const FieldLine& line, int col, int len);
 // field of any other form; infinite for one beyond the range of a double.
 std::optional<double> ExponentNumber(std::string_view field);
 
-// The column of the first character of more than one byte in a line that
-// is UTF-8 text, 0 when the line holds none or is no UTF-8 text. Names and
-// titles in the case files are single-byte (Windows-1250) text, a column a
-// byte: after such a character every field stands in a later column than
-// the card's. Windows-1250 names that happen to be valid UTF-8 are told
-// apart by the letters their UTF-8 reading would make (utf8_letters.cpp);
-// a character cut by the line's end counts only where the reader cut the
-// line (kCaseLineLength characters or more).
-int MultibyteUtf8Column(std::string_view text);
+// Names and titles in the case files are single-byte (Windows-1250) text, a
+// column a byte; a line typed in UTF-8 has every column after a letter of
+// several bytes moved. A line holding bytes above 127 is read single-byte
+// when its fields allow, and refused where they do not: these tell the
+// readers what they need to judge it (high_byte_text.cpp).
+struct HighByteText {
+    // The column of the line's first byte above 127; 0 when it holds none.
+    int firstColumn = 0;
+    // True when every such byte belongs to a well-formed UTF-8 character (a
+    // character cut by the line's end counts only where the reader cut the
+    // line, kCaseLineLength characters or more): the line may be UTF-8
+    // text, and a reading that fails its fields is told as moved by it.
+    bool utf8 = false;
+};
+HighByteText HighByteTextOf(std::string_view text);
+
+// True when the number field of columns col to col+len-1, which the card
+// rule reads whole, holds its number as it is written where a moved line
+// would not: one number with no blank inside it, and no blank or line end
+// after its digits that the rule would read as a zero (unless every digit is
+// 0 or the number holds its point).
+bool NumberStandsInItsField(std::string_view text, int col, int len);
+
+// True when the number of that field fills it and the column after it holds
+// a point, which would be its own. (Fields written side by side may do so
+// where the second begins with its point, as ".5000" does.)
+bool NumberRunsOnIntoPoint(std::string_view text, int col, int len);
+
+// The first of `columns` at or after `from` that holds anything but a
+// blank; 0 for none. A column past the line's end is blank.
+int FirstFilledColumn(std::string_view text, std::initializer_list<int> columns, int from);
+
+// The first column after `last` that holds anything but a blank; 0 for none.
+int FirstFilledColumnAfter(std::string_view text, int last);
 
 // `lead` blanks, then `value` filling exactly |width| columns with as many
 // decimals as fit. `decimals` only says whether a place is kept for the point

@@ -39,7 +39,8 @@ std::string Column80BusName(std::string_view key, double baseKv);
 double TapOfWinding(double tapKv, double windingKv);
 
 // Tells that the line in hand holds no record either file reads and is
-// skipped; a blank line is passed over quietly. A line whose column 80 UTF-8
-// text has moved is refused with its line: its record type stands further
-// on, and skipping it would drop a record without reading it.
+// skipped; a blank line is passed over quietly. A line holding bytes above
+// 127 with text past column 80 is refused with its line: typed in UTF-8, its
+// record type stands further on, and skipping it would drop a record
+// without reading it.
 void TellUnknownRecord(const DeckLines& deck);

@@ -37,7 +37,7 @@ bool IsConverterBus(const Network& network, const NetBus& bus) {
 void TellUnknownRecord(const DeckLines& deck) {
     const std::string& line = deck.Line();
     if (line.find_first_not_of(' ') == std::string::npos) return;
-    if (line.size() > 80) deck.RequireUnmoved(80, 1);
+    deck.RequireNothingPast(kCardColumns);
     if (line.size() < 80)
         deck.TellSkipped(FormatInCLocale("it ends at column %zu, before column 80 that holds the record type",
                                          line.size()));
@@ -50,7 +50,7 @@ namespace {
 class Column80Reader {
 public:
     Column80Reader(Solver& solver, FILE* input, const char* fileName, double mvaBase)
-        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Column-80 deck", fileName),
+        : solver_(solver), network_(*solver.GetNetwork()), deck_(solver, input, "Column-80 deck", fileName, kCardColumns),
           input_(input),
           base_(mvaBase) {}
 

@@ -11,6 +11,9 @@
 class Solver;
 struct Network;
 
+// The columns of a card of the decks.
+inline constexpr int kCardColumns = 80;
+
 // A plain solve evaluates the load polynomial: a deck's loads are its
 // constant terms.
 void TakeLoadsAsPolynomial(Network& network);
@@ -19,14 +22,20 @@ void TakeLoadsAsPolynomial(Network& network);
 // its number, its fields read by columns (card_fields.h), and a failure that
 // names the line and shows its text. A numeric field must hold a number:
 // a card whose field holds anything else (a sign or a point alone among
-// them) fails rather than read as 0, and so does one that UTF-8 text before
-// it has moved.
+// them) fails rather than read as 0.
+//
+// A line holding bytes above 127 is read single-byte (Windows-1250) only
+// where its fields allow: from its first such byte on, a number field must
+// hold its number as written and not run on into a point after it
+// (card_fields.h), and a card holds nothing past its last column. Otherwise the line fails: where its bytes are UTF-8 text,
+// that text has moved the columns after it.
 class DeckLines {
 public:
     // `format` names the deck in messages ("Card deck"), with `fileName`
-    // in the warnings about fields.
-    DeckLines(Solver& solver, FILE* input, const char* format, const char* fileName)
-        : solver_(solver), lines_(input), format_(format),
+    // in the warnings about fields; its cards have `cardColumns` columns (0:
+    // its records have no last column).
+    DeckLines(Solver& solver, FILE* input, const char* format, const char* fileName, int cardColumns)
+        : solver_(solver), lines_(input), format_(format), cardColumns_(cardColumns),
           warnedName_(std::string(format) + (fileName ? std::string(" ") + fileName : std::string())),
           warned_(solver, warnedName_) {}
     // Its fields look into its own line.
@@ -61,22 +70,30 @@ public:
     // Ends the run with the reason alone, once the deck is read.
     [[noreturn]] void FailAfterReading(const std::string& reason) const;
 
-    // Ends the run, naming the line, when UTF-8 text before columns col to
-    // col+len-1 has moved them.
-    void RequireUnmoved(int col, int len) const;
+    // Ends the run, naming the line, when a line holding a byte above 127
+    // up to column `last` holds anything but blanks after it.
+    void RequireNothingPast(int last) const;
 
 private:
+    // Ends the run when the number field, which reaches past the line's
+    // first byte above 127, or the line's end past the card, is not as a
+    // single-byte reading needs it; a field that is no number at all is
+    // left to FailNotNumber unless the line is UTF-8 text.
+    void RequireStanding(int col, int len, bool whole) const;
+    [[noreturn]] void FailMoved(int col, int len, const std::string& what) const;
     [[noreturn]] void FailNotNumber(int col, int len) const;
 
     Solver& solver_;
     CaseLines lines_;
     const char* format_;
+    const int cardColumns_;
     std::string line_;
     FieldLine fields_{std::string_view()};  // line_, cut at its end once for all its fields
     int lineNumber_ = 0;
-    // The column of the line's first UTF-8 character of several bytes; the
-    // largest int when it holds none.
-    int shiftedAfter_ = std::numeric_limits<int>::max();
+    HighByteText highText_;
+    // highText_.firstColumn, the largest int when the line holds no byte
+    // above 127.
+    int firstHighColumn_ = std::numeric_limits<int>::max();
     std::string warnedName_;  // the deck and its file, as warnings name them
     WarnedFields warned_;
 };

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +75,15 @@ constexpr double kOpenMinQ = -999999.0;
 // The largest MVA base a title card may give: beyond it the mismatch
 // tolerance (p.u.) would no longer mean a small power.
 constexpr double kMaxMvaBase = 100000.0;
+// Columns the format keeps blank between the fields that a name or a title
+// may move: in a record holding bytes above 127, a mark there says that it
+// is no record of the format read a byte a column. The title card's year
+// and season stand before a title from column 46; a title from column 39
+// takes their place.
+constexpr std::initializer_list<int> kTitleBlankColumns = {10, 31, 38, 43, 45};
+constexpr std::initializer_list<int> kCommentTitleBlankColumns = {10, 31, 38};
+constexpr std::initializer_list<int> kBusBlankColumns = {5, 18, 24, 27};
+constexpr std::initializer_list<int> kBranchBlankColumns = {5, 10, 16, 18};
 // Branch kinds a tie-line record may name.
 constexpr const char* kAnyBranchKind = "LETR";
 
@@ -113,8 +123,9 @@ private:
     bool NextLine(std::string& line);
     const std::string& SectionLine();
     void JoinSecondLine(std::string& record);
-    FieldLine TakeRecord(const std::string& record, int firstLine, int secondLine);
-    void TakeTitle(int col, int len);
+    FieldLine TakeRecord(const std::string& record, int firstLine, int secondLine,
+                         std::initializer_list<int> blankColumns = {});
+    void TakeTitle(int col, int len, std::initializer_list<int> blankColumns);
     void SkipComments();
 
     void ReadBuses();
@@ -169,11 +180,11 @@ void IeeeCdfReader::Read() {
             cardMode_ = true;
             break;
         case Mark::Comment:
-            TakeTitle(39, 35);
+            TakeTitle(39, 35, kCommentTitleBlankColumns);
             SkipComments();
             break;
         case Mark::Buses:
-            TakeTitle(46, 28);
+            TakeTitle(46, 28, kTitleBlankColumns);
             network_.buses.Reserve(AnnouncedItems(line));
             ReadBuses();
             break;
@@ -232,22 +243,23 @@ void IeeeCdfReader::JoinSecondLine(std::string& record) {
 // joined from two lines goes on with the second at column 76. The rest of
 // a line after a zero byte would read as blanks, every field there 0 or a
 // blank name without a word: such a line is refused.
-FieldLine IeeeCdfReader::TakeRecord(const std::string& record, int firstLine, int secondLine) {
+FieldLine IeeeCdfReader::TakeRecord(const std::string& record, int firstLine, int secondLine,
+                                     std::initializer_list<int> blankColumns) {
     const FieldLine fields(record);
     if (fields.EndsAtZero())
         FailAt(secondLine != 0 && fields.Text().size() >= kFirstCardColumns ? secondLine : firstLine,
                "the line holds a NUL byte");
-    fields_.SetRecord(fields, firstLine, secondLine, kFirstCardColumns + 1, lines_.HighBytesRead());
+    fields_.SetRecord(fields, firstLine, secondLine, kFirstCardColumns + 1, lines_.HighBytesRead(), blankColumns);
     return fields;
 }
 
 // The title card is the line before the first section; it also carries the
 // MVA base in columns 32-37.
-void IeeeCdfReader::TakeTitle(int col, int len) {
+void IeeeCdfReader::TakeTitle(int col, int len, std::initializer_list<int> blankColumns) {
     if (titleTaken_) return;
     titleTaken_ = true;
     network_.title[0] = GetField(previous_, col, len, len);
-    TakeRecord(previous_, previousNumber_, 0);
+    TakeRecord(previous_, previousNumber_, 0, blankColumns);
     double base = fields_.Real(32, 6, 0);
     if (base < 0.0 || base > kMaxMvaBase) Fail("the MVA base of the title card is not a positive number of at most 100000");
     if (base > 0.0) mvaBase_ = base;
@@ -262,7 +274,7 @@ void IeeeCdfReader::ReadBuses() {
     for (std::string record = SectionLine(); !StartsWith(record, "-999", 4); record = SectionLine()) {
         const int first = lineNumber_;
         if (cardMode_) JoinSecondLine(record);
-        ReadBus(TakeRecord(record, first, cardMode_ ? lineNumber_ : 0));
+        ReadBus(TakeRecord(record, first, cardMode_ ? lineNumber_ : 0, kBusBlankColumns));
     }
 }
 
@@ -388,7 +400,7 @@ void IeeeCdfReader::ReadBranches() {
         const int first = lineNumber_;
         const bool joined = cardMode_ && GetIntField(record, 19, 1) != 0;
         if (joined) JoinSecondLine(record);
-        ReadBranch(TakeRecord(record, first, joined ? lineNumber_ : 0));
+        ReadBranch(TakeRecord(record, first, joined ? lineNumber_ : 0, kBranchBlankColumns));
     }
 }
 

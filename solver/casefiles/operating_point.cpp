@@ -35,7 +35,7 @@ void TakeWholeLoadExponential(LoadModel& model, double exponent) {
 class OperatingPointReader {
 public:
     OperatingPointReader(Solver& solver, FILE* input, const char* fileName, double mvaBase)
-        : solver_(solver), network_(*solver.GetNetwork()), file_(solver, input, "Operating point", fileName),
+        : solver_(solver), network_(*solver.GetNetwork()), file_(solver, input, "Operating point", fileName, 0),
           input_(input),
           base_(mvaBase) {}
 

@@ -7,27 +7,22 @@
 #include "number_text.h"
 #include "solver.h"
 
-namespace {
+void WarnedFields::JudgeHighBytes(std::initializer_list<int> blankColumns) {
+    highText_ = HighByteTextOf(record_.Text());
+    if (highText_.firstColumn == 0) return;
+    firstHighColumn_ = highText_.firstColumn;
+    if (const int filled = FirstFilledColumn(record_.Text(), blankColumns, firstHighColumn_))
+        RefuseMoved(filled, 1, "where the format keeps a blank");
+}
 
-// A moved record's copy reaches past every column a reader asks for (a
-// record joined from two lines included), each of them this character,
-// which no number field may hold.
-constexpr std::size_t kMovedRecordColumns = 512;
-constexpr char kNoNumber = '#';
-
-}  // namespace
-
-void WarnedFields::TakeMovedColumns() {
-    const int utf8Column = MultibyteUtf8Column(record_.Text());
-    if (utf8Column == 0) return;
-    shiftedAfter_ = utf8Column;
-    movedRecord_.assign(record_.Text().substr(0, static_cast<std::size_t>(utf8Column - 1)));
-    movedRecord_.resize(kMovedRecordColumns, kNoNumber);
-    record_ = FieldLine(movedRecord_);
+void WarnedFields::RequireStanding(int col, int len, bool whole) {
+    if (whole ? NumberStandsInItsField(record_.Text(), col, len)
+              : ExponentNumber(GetField(record_, col, len, len)).has_value())
+        return;
+    RefuseMoved(col, len, "where the format has a number");
 }
 
 double WarnedFields::RealNotWhole(int col, int len, double ruleValue) {
-    if (col + len > shiftedAfter_) RefuseShifted(col, len);
     if (const std::optional<double> number = ExponentNumber(GetField(record_, col, len, len))) {
         if (std::isfinite(*number)) {
             Tell(col, len, FormatInCLocale("a number with an exponent: read as %.10g", *number));
@@ -41,7 +36,6 @@ double WarnedFields::RealNotWhole(int col, int len, double ruleValue) {
 }
 
 int WarnedFields::IntNotWhole(int col, int len, int ruleValue) {
-    if (col + len > shiftedAfter_) RefuseShifted(col, len);
     Tell(col, len, "not a number: read as " + std::to_string(ruleValue));
     return ruleValue;
 }
@@ -55,15 +49,25 @@ void WarnedFields::Tell(int col, int len, const std::string& reading) {
                                  first + len - 1, text.c_str(), reading.c_str()));
 }
 
-void WarnedFields::RefuseShifted(int col, int len) {
-    const auto [utf8Line, utf8Column] = LineAndColumn(shiftedAfter_);
+// Where the record is UTF-8 text, that text has moved the columns; where it
+// is not, the record is no record of the format read either way.
+void WarnedFields::RefuseMoved(int col, int len, const char* what) {
+    const auto [highLine, highColumn] = LineAndColumn(firstHighColumn_);
     const auto [line, first] = LineAndColumn(col);
-    const std::string where = utf8Line == line ? FormatInCLocale("column %d", utf8Column)
-                                               : FormatInCLocale("column %d of line %d", utf8Column, utf8Line);
-    std::fprintf(solver_.Diagnostics(),
-                 "%s, line %d: columns %d-%d stand after UTF-8 text (from %s), which moves them: names and titles "
-                 "in case files are single-byte (Windows-1250) text\n",
-                 file_.c_str(), line, first, first + len - 1, where.c_str());
+    const std::string from = highLine == line ? FormatInCLocale("column %d", highColumn)
+                                              : FormatInCLocale("column %d of line %d", highColumn, highLine);
+    const std::string columns = len == 1 ? FormatInCLocale("column %d", first)
+                                         : FormatInCLocale("columns %d-%d", first, first + len - 1);
+    if (highText_.utf8)
+        std::fprintf(solver_.Diagnostics(),
+                     "%s, line %d: %s %s after UTF-8 text (from %s), which moves %s: names and titles in case "
+                     "files are single-byte (Windows-1250) text\n",
+                     file_.c_str(), line, columns.c_str(), len == 1 ? "stands" : "stand", from.c_str(),
+                     len == 1 ? "it" : "them");
+    else
+        std::fprintf(solver_.Diagnostics(), "%s, line %d: %s %s \"%s\" %s, after single-byte text from %s\n",
+                     file_.c_str(), line, columns.c_str(), len == 1 ? "holds" : "hold",
+                     GetField(record_, col, len, len).c_str(), what, from.c_str());
     solver_.Abort(1);
 }
 

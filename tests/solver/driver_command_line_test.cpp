@@ -612,12 +612,12 @@ TEST_F(DriverCommandLine, TitlesAndNamesNeverMoveTheFields) {
         {"a byte-order mark", "\xEF\xBB\xBF" + clean, nullptr},
         {"a Windows-1250 title", changed("Hand-made case", "H\xE1nd-m\xE1" "de c\xE1se"), nullptr},
         {"a UTF-8 title", changed("Hand-made case", "H\xC3\xA1nd-m\xC3\xA1" "de c\xC3\xA1se"),
-         "case.cdf, line 1: columns 32-37 stand after UTF-8 text (from column 12), which moves them"},
+         "case.cdf, line 1: column 38 stands after UTF-8 text (from column 12), which moves it"},
         {"a UTF-8 title after a byte-order mark",
          "\xEF\xBB\xBF" + changed("Hand-made case", "H\xC3\xA1nd-made case"),
-         "case.cdf, line 1: columns 32-37 stand after UTF-8 text (from column 12), which moves them"},
+         "case.cdf, line 1: column 38 stands after UTF-8 text (from column 12), which moves it"},
         {"a UTF-8 bus name", changed("   1 B1  ", "   1 B\xC3\xA1  "),
-         "case.cdf, line 3: columns 77-83 stand after UTF-8 text (from column 7), which moves them"},
+         "case.cdf, line 3: column 24 stands after UTF-8 text (from column 7), which moves it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -658,10 +658,38 @@ TEST_F(DriverCommandLine, NamesReadAsTheirBytesOrAreRefused) {
         {"Gda\xF1sk", "Gdansk", "Gda\xC5\x84sk"},
         {"\xA3\xD3" "D\x8F", "LODZ", "\xC5\x81\xC3\x93" "D\xC5\xB9"},
         {nullptr, "Smile", "Smile\xF0\x9F\x98\x80"},
+        // Capitals whose pairs read as UTF-8 are a letter and an accent (ĚŠ,
+        // ĚŽ, ÍŠ, ÍŽ), a phonetic letter (ĘŻ) or another Latin letter (ĂŞ).
+        {"T\xCC\x8A" "ANY", "TESANY", "T\xC4\x9A\xC5\xA0" "ANY"},
+        {"ST\xCC\x8E" "ERY", "STEZERY", "ST\xC4\x9A\xC5\xBD" "ERY"},
+        {"N\xCD\x8EKOV", "NIZKOV", "N\xC3\x8D\xC5\xBDKOV"},
+        {"L\xCD\x8ANICE", "LISNICE", "L\xC3\x8D\xC5\xA0NICE"},
+        {"KN\xCC\x8EICE", "KNEZICE", "KN\xC4\x9A\xC5\xBDICE"},
+        {"KN\xCC\x8E" "EVES", "KNEZEVES", "KN\xC4\x9A\xC5\xBD" "EVES"},
+        {"V\xCC\x8ENICE", "VEZNICE", "V\xC4\x9A\xC5\xBDNICE"},
+        {"M\xCC\x8AICE", "MESICE", "M\xC4\x9A\xC5\xA0ICE"},
+        {"T\xCC\x8A" "ETICE", "TESETICE", "T\xC4\x9A\xC5\xA0" "ETICE"},
+        {"CI\xCA\xAFKOWICE", "CIEZKOWICE", "CI\xC4\x98\xC5\xBBKOWICE"},
+        {"M\xCA\xAF" "ENIN", "MEZENIN", "M\xC4\x98\xC5\xBB" "ENIN"},
+        {"W\xCA\xAF" "E", "WEZE", "W\xC4\x98\xC5\xBB" "E"},
+        {"R\xC3\xAAINARI", "RASINARI", "R\xC4\x82\xC5\x9EINARI"},
+        {"OR\xC3\xAATIE", "ORASTIE", "OR\xC4\x82\xC5\x9ETIE"},
+        {"C\xC3\xAA" "EIU", "CASEIU", "C\xC4\x82\xC5\x9E" "EIU"},
+        {"TR2 T\xCC\x8A" "ANY", "TR2 TESANY", "TR2 T\xC4\x9A\xC5\xA0" "ANY"},
+        {"220 OR\xC3\xAATIE", "220 ORASTIE", "220 OR\xC4\x82\xC5\x9ETIE"},
+        {"T3 CI\xCA\xAFKOWICE", "T3 CIEZKOWICE", "T3 CI\xC4\x98\xC5\xBBKOWICE"},
+        {"110 ST\xCC\x8E" "ERY", "110 STEZERY", "110 ST\xC4\x9A\xC5\xBD" "ERY"},
+        {"B2 W\xCA\xAF" "E", "B2 WEZE", "B2 W\xC4\x98\xC5\xBB" "E"},
+        {"2X KN\xCC\x8EICE", "2X KNEZICE", "2X KN\xC4\x9A\xC5\xBDICE"},
+        // UTF-8 text mixing scripts: a Cyrillic letter typed in a Latin
+        // word, a Latin one in a Cyrillic word, a Greek unit sign.
+        {nullptr, "Sofia", "Sofi\xD1\x8F"},
+        {nullptr, "Kiiv Energo", "K\xD0\xB8\xD1\x97\xD0\xB2 Energo"},
+        {nullptr, "uF 10", "\xCE\xBC" "F 10"},
     };
     // A case file with slots for a name: the text each slot replaces, and
     // the width the name is padded to with blanks, as a user's editor pads
-    // it, by letters.
+    // it, by letters. A name longer than a slot leaves it as it is.
     struct Slot {
         const char* text;
         const char* before;  // stays before the name
@@ -705,6 +733,7 @@ TEST_F(DriverCommandLine, NamesReadAsTheirBytesOrAreRefused) {
         for (const Slot& slot : format.slots) {
             const std::size_t at = text.find(slot.text);
             EXPECT_NE(at, std::string::npos) << slot.text;
+            if (letters(name, utf8) > slot.width) continue;
             const std::string padded =
                 slot.before + name + std::string(slot.width - letters(name, utf8), ' ') + slot.after;
             for (std::size_t from = at; from != std::string::npos; from = text.find(slot.text, from + padded.size()))
@@ -712,36 +741,51 @@ TEST_F(DriverCommandLine, NamesReadAsTheirBytesOrAreRefused) {
         }
         return text;
     };
-    auto run = [&](const Format& format, const std::string& text) {
-        std::ofstream(folder_ / "case.dat", std::ios::binary) << text;
-        std::filesystem::remove(folder_ / "case.txt");
-        return Run(std::string(format.options) + " case.dat case.txt");
-    };
     auto replaced = [](std::string text, const std::string& from, const std::string& to) {
         for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);
         return text;
     };
-    for (const Format& format : formats) {
-        for (const Name& name : names) {
-            SCOPED_TRACE(std::string(format.what) + ", " + name.ascii);
-            const DriverRun reference = run(format, named(format, name.ascii));
-            ASSERT_EQ(reference.status, 0) << reference.err;
-            const std::string listing = Listing("case.txt");
-            if (name.windows1250) {
-                const DriverRun windows = run(format, named(format, name.windows1250));
-                EXPECT_EQ(windows.status, 0) << windows.err;
-                EXPECT_EQ(windows.err, "");
-                EXPECT_EQ(replaced(Listing("case.txt"), name.windows1250, name.ascii), listing);
+    // A name's runs in every format go at once, each on its own files: the
+    // table is long, and its runs wait for nothing but each other's end.
+    enum Spelling { Ascii, Windows1250, Utf8, kSpellings };
+    for (const Name& name : names) {
+        std::string command = "cd '" + (folder_ / "").string() + "' && {";
+        auto file = [](std::size_t formatIndex, int spelling, const char* suffix) {
+            return "case" + std::to_string(formatIndex) + "_" + std::to_string(spelling) + suffix;
+        };
+        for (std::size_t f = 0; f < std::size(formats); ++f) {
+            for (int spelling = Ascii; spelling < kSpellings; ++spelling) {
+                if (spelling == Windows1250 && !name.windows1250) continue;
+                const std::string text = spelling == Ascii         ? named(formats[f], name.ascii)
+                                         : spelling == Windows1250 ? named(formats[f], name.windows1250)
+                                                                   : named(formats[f], name.utf8, true);
+                std::ofstream(folder_ / file(f, spelling, ".dat"), std::ios::binary) << text;
+                std::filesystem::remove(folder_ / file(f, spelling, ".txt"));
+                command += " { '" OSTRAND_DRIVER "' " + std::string(formats[f].options) + " " +
+                           file(f, spelling, ".dat") + " " + file(f, spelling, ".txt") + " > /dev/null 2> " +
+                           file(f, spelling, ".err") + "; echo $? > " + file(f, spelling, ".status") + "; } &";
             }
-            const DriverRun utf8 = run(format, named(format, name.utf8, true));
-            if (utf8.status == 0) {
-                EXPECT_EQ(replaced(Listing("case.txt"), name.utf8, name.ascii), listing) << utf8.err;
+        }
+        ASSERT_EQ(std::system((command + " wait; }").c_str()), 0);
+        for (std::size_t f = 0; f < std::size(formats); ++f) {
+            SCOPED_TRACE(std::string(formats[f].what) + ", " + name.ascii);
+            auto status = [&](int spelling) { return std::stoi(Listing(file(f, spelling, ".status"))); };
+            auto err = [&](int spelling) { return Listing(file(f, spelling, ".err")); };
+            ASSERT_EQ(status(Ascii), 0) << err(Ascii);
+            const std::string listing = Listing(file(f, Ascii, ".txt"));
+            if (name.windows1250) {
+                EXPECT_EQ(status(Windows1250), 0) << err(Windows1250);
+                EXPECT_EQ(err(Windows1250), "");
+                EXPECT_EQ(replaced(Listing(file(f, Windows1250, ".txt")), name.windows1250, name.ascii), listing);
+            }
+            if (status(Utf8) == 0) {
+                EXPECT_EQ(replaced(Listing(file(f, Utf8, ".txt")), name.utf8, name.ascii), listing) << err(Utf8);
             } else {
-                EXPECT_EQ(utf8.status, 1);
-                EXPECT_NE(utf8.err.find(", line "), std::string::npos) << utf8.err;
-                EXPECT_NE(utf8.err.find("after UTF-8 text"), std::string::npos) << utf8.err;
-                EXPECT_FALSE(std::filesystem::exists(folder_ / "case.txt"));
+                EXPECT_EQ(status(Utf8), 1);
+                EXPECT_NE(err(Utf8).find(", line "), std::string::npos) << err(Utf8);
+                EXPECT_NE(err(Utf8).find("after UTF-8 text"), std::string::npos) << err(Utf8);
+                EXPECT_FALSE(std::filesystem::exists(folder_ / file(f, Utf8, ".txt")));
             }
         }
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -240,40 +241,64 @@ TEST(CardFields, FieldsTellWhetherTheRuleReadsThemWhole) {
 // half a unit of the last place written, and fills the field exactly. (A
 // negative number in a field of two or three columns is written shorter, as
 // '*', '0' or '0.': see the documented examples.)
-// Names are single-byte Windows-1250 text; a line of UTF-8 text holding a
-// letter of several bytes has every column after it moved. Windows-1250
-// names whose bytes happen to be valid UTF-8 read, as UTF-8, as letters of
-// another script among Latin ones, or as control codes: no UTF-8 text.
-TEST(CardFields, MultibyteUtf8LettersAreFoundByTheirColumn) {
+// A line holding bytes above 127 is told by its first such byte and by
+// whether it could be UTF-8 text at all; which letters the bytes would make
+// does not count (Windows-1250 capitals before Š read as a letter and an
+// accent, UTF-8 words may mix scripts).
+TEST(CardFields, HighByteTextIsToldByItsFirstByteAndWhetherItIsUtf8) {
     const std::string cutAtTheLineLength = std::string(kCaseLineLength - 1, 'a') + "\xC3";
-    const std::pair<std::string, int> lines[] = {
-        {"", 0},
-        {"BUS DATA FOLLOWS", 0},
-        {"B\xDAS 2 \xE1\xE8", 0},                        // Windows-1250 letters
-        {"B\xC3\x9AS 2", 2},                            // one letter of two bytes
-        {"0123456789012345678\xE2\x82\xAC", 20},          // three bytes, past the first eight
-        {"Hand-m\xC3\xA1" "de c\xC3\xA1se 100.0", 7},
-        {"ab\xF0\x9F\x98\x80 c", 3},                     // four bytes
-        {"\xD0\x9C\xD0\xB8\xD1\x80 1", 1},                // Cyrillic letters on their own
-        {"\xC3\xA1 \xE1x", 0},                          // not UTF-8 text as a whole
-        {"\xC3\xA1\xC3", 0},                            // a line that ends inside a letter
-        {"ab\xC3", 0},
-        {cutAtTheLineLength, static_cast<int>(kCaseLineLength)},  // a letter the reader cut
-        {"a\xC0\x80", 0},                               // an overlong form is none
-        {"a\xED\xA0\x80", 0},                            // nor a surrogate
-        {"R\xD3\xAF" "AN", 0},                           // Cyrillic against Latin: RÓŻAN
-        {"PODR\xD3\xAF", 0},
-        {"\xDA\x9E" "ice", 0},                           // Arabic: Úžice
-        {"P\xED\x9A\x9D" "ala", 0},                       // Hangul: Píšťala
-        {"\xD6\xB0" "C", 0},                             // Hebrew: Ö°C
-        {"\xC2\x8A" "X", 0},                             // a control code: ÂŠX
-        {"\xEE\x80\x80", 0},                             // private use
-        {" \xD3\xAF 2", 2},                              // a pair on its own stays ambiguous
+    const std::tuple<std::string, int, bool> lines[] = {
+        {"", 0, false},
+        {"BUS DATA FOLLOWS", 0, false},
+        {"B\xDAS 2 \xE1\xE8", 2, false},                   // Windows-1250 letters
+        {"B\xC3\x9AS 2", 2, true},                          // one letter of two bytes
+        {"0123456789012345678\xE2\x82\xAC", 20, true},       // three bytes, past the first eight
+        {"ab\xF0\x9F\x98\x80 c", 3, true},                  // four bytes
+        {"Sofi\xD1\x8F", 5, true},                          // a Latin word ending in a Cyrillic letter
+        {"\xCE\xBC" "F 10", 1, true},                        // a unit sign
+        {"M\xCC\x8A\xC1" "CE", 2, false},                  // MĚŠÁCE: a letter and an accent, then none
+        {"M\xCC\x8AICE", 2, true},                           // MĚŠICE reads as UTF-8 too
+        {"\xC3\xA1 \xE1x", 1, false},                        // not UTF-8 text as a whole
+        {"\xC3\xA1\xC3", 1, false},                          // a line that ends inside a letter
+        {cutAtTheLineLength, static_cast<int>(kCaseLineLength), true},  // a letter the reader cut
+        {"a\xC0\x80", 2, false},                             // an overlong form is none
+        {"a\xED\xA0\x80", 2, false},                         // nor a surrogate
+        {"a\xF4\x90\x80\x80", 2, false},                     // nor a code beyond U+10FFFF
     };
-    for (const auto& [line, column] : lines) {
+    for (const auto& [line, column, utf8] : lines) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(MultibyteUtf8Column(line), column);
+        const HighByteText text = HighByteTextOf(line);
+        EXPECT_EQ(text.firstColumn, column);
+        EXPECT_EQ(text.utf8, utf8);
     }
+}
+
+// After text that may have moved it, a number field counts only as written:
+// the card rule's blanks read as zeros inside or after a number, or a point
+// after a number filling its field, are what a moved field shows.
+TEST(CardFields, NumbersStandInTheirFieldOnlyAsWritten) {
+    struct Field {
+        std::string text;  // five columns and the one after them
+        bool stands;
+        bool runsOn;
+    };
+    const Field fields[] = {
+        {"     |", true, false},  {" 1.06|", true, false}, {"  150|", true, false},  {"-12.5|", true, false},
+        {"1.5  |", true, false},  {"0    |", true, false}, {"0.   |", true, false},  {" 150.", true, false},
+        {"  150 ", true, false},  {"1.500.", true, true},  {"  100.", true, true},   {"  -10.", true, true},
+        {" 2 1.|", false, false}, {"12   |", false, false}, {"1 5  |", false, false}, {"   1.", true, false},
+    };
+    for (const Field& field : fields) {
+        SCOPED_TRACE(field.text);
+        EXPECT_EQ(NumberStandsInItsField("ab" + field.text, 3, 5), field.stands);
+        EXPECT_EQ(NumberRunsOnIntoPoint("ab" + field.text, 3, 5), field.runsOn);
+    }
+    EXPECT_FALSE(NumberStandsInItsField("ab12", 3, 5));  // the line's end reads as zeros too
+    EXPECT_TRUE(NumberStandsInItsField("ab1.2", 3, 5));
+    EXPECT_EQ(FirstFilledColumn("ab cd e", {3, 6, 7}, 1), 7);
+    EXPECT_EQ(FirstFilledColumn("ab cd e", {1, 3, 8}, 2), 0);
+    EXPECT_EQ(FirstFilledColumnAfter("ab   cd", 3), 6);
+    EXPECT_EQ(FirstFilledColumnAfter("ab   ", 2), 0);
 }
 
 TEST(CardFields, WrittenNumbersFillTheirFieldAndReadBack) {

@@ -423,7 +423,7 @@ TEST_F(Column80ReaderTest, UnknownRecordsAreToldWithTheirLine) {
     const std::pair<std::string, const char*> refused[] = {
         {line.substr(0, 60) + "\xC3\xA1" + line.substr(61),
          "Column-80 deck, line 11: column 80 stands after UTF-8 text (from column 61)"},
-        {moved, "Column-80 deck, line 11: columns 36-41 stand after UTF-8 text (from column 12)"},
+        {moved, "Column-80 deck, line 11: columns 14-19 stand after UTF-8 text (from column 12)"},
     };
     for (const auto& [record, refusal] : refused) {
         std::string damaged = text;
