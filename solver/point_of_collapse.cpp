@@ -316,13 +316,16 @@ bool Solver::IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& afte
 // some control holds a voltage (with none held it is no operating point),
 // above `from` or `from` itself (a start at the fold, which the solve may
 // find a hair below it), at a load that is not negative, which the curve
-// does not pass, and where the curve through `from` folds.
+// does not pass, and where the curve through `from` is shown to fold. A
+// point that the check below it cannot place is not taken: another
+// branch's fold may lie at a load the curve passes, and the climb, which
+// follows the curve itself, meets its own nose.
 bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
     if (!SomeVoltageHeld()) return false;
     SumTableTotals();
     if (lambda_ < from.state.Lambda() && !IsSameState(*network_, from.state)) return false;
     if (tableTotals_.loadP < 0.0) return false;
-    return !CurveReachesBeyond(start) && CurveFoldsHere(from);
+    return !CurveReachesBeyond(start) && CurveFoldsHere(from) == Fold::Here;
 }
 
 // Whether the singular point found is the fold of another branch of
@@ -331,8 +334,8 @@ bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
 // few iterations, to a state apart from it. Past its nose a curve has no
 // solution nearby; a start just below the nose puts "beyond" so close to
 // it that the fold itself meets the tolerance there, and that shows no
-// curve going on. A power flow that fails decides nothing, and the point
-// stands. The solve runs in the modes the point was found in; the point
+// curve going on. A power flow that fails decides nothing: the point is
+// left to the check below it. The solve runs in the modes the point was found in; the point
 // comes back as it was, with its null vector and lambda.
 bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const double climbed = lambda_ - start.state.Lambda();
@@ -358,18 +361,18 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
 // delta, lies on the curve; near a fold a branch is a parabola, on which
 // the fold lies at x + 2 delta dx/dlambda. The point is the curve's fold
 // when that lands closer to it than half the way from the solved state.
-// A power flow or a tangent that fails decides nothing. The point comes
-// back as it was, with its null vector and lambda.
-bool Solver::CurveFoldsHere(const CurvePoint& start) {
+// A power flow or a tangent that fails decides nothing: Undecided. The
+// point comes back as it was, with its null vector and lambda.
+Solver::Fold Solver::CurveFoldsHere(const CurvePoint& start) {
     const double climbed = lambda_ - start.state.Lambda();
-    if (!(climbed > 0.0)) return true;
+    if (!(climbed > 0.0)) return Fold::Here;
     CurvePoint found;
     SaveCurvePoint(found);
     const std::vector<double> nullVector = nullVector_;
     const double base = lambdaBase_;
     const double increment = lambdaIncrement_;
     const double below = kBelowTheNose * climbed;
-    bool folds = true;
+    Fold folds = Fold::Undecided;
     std::vector<double>& t = curve_.tangent;
     if (PowerFlowFromStart(start, lambda_ - below) && PocTangent(t) == 0) {
         double missed = 0.0;
@@ -386,7 +389,7 @@ bool Solver::CurveFoldsHere(const CurvePoint& start) {
             compare(found.state.BusVoltage(index), bus->voltage, HoldsVoltage(bus->voltageColumn) ? t[e + 1] : 0.0);
             compare(found.state.BusAngle(index++), bus->angle, CodeHas(bus->code, "S") ? 0.0 : t[e]);
         }
-        folds = missed <= kFoldMissedShare * apart || apart <= kSameState;
+        folds = missed <= kFoldMissedShare * apart || apart <= kSameState ? Fold::Here : Fold::Elsewhere;
     }
     RestoreCurvePoint(found);
     nullVector_ = nullVector;

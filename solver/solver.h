@@ -445,7 +445,9 @@ private:
     void RestoreCurvePoint(const CurvePoint& point);
     bool IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from);
     bool CurveReachesBeyond(const CurvePoint& start);
-    bool CurveFoldsHere(const CurvePoint& start);
+    // Whether the curve through a start is shown to fold at a singular point.
+    enum class Fold { Here, Elsewhere, Undecided };
+    Fold CurveFoldsHere(const CurvePoint& start);
     bool PowerFlowFromStart(const CurvePoint& start, double lambda);
     // A start point is a solved power flow, or one solved with a tap
     // parked at its limit where the curve of its held bus folded.
