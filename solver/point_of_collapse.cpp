@@ -311,6 +311,11 @@ bool Solver::IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& afte
     return IsSameState(*network_, after.state) || LiesWithinTheStep(before, after);
 }
 
+// Whether the present state lies within the same-state tolerance of `point`.
+bool Solver::IsAtTheSameState(const CurvePoint& point) const {
+    return IsSameState(*network_, point.state);
+}
+
 // Whether the singular point that the direct method found from `from` is
 // the nose of the curve through the run's start `start`: a state in which
 // some control holds a voltage (with none held it is no operating point),

@@ -462,6 +462,8 @@ private:
     int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
                                     int count);
     bool IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& after) const;
+    bool IsAtTheSameState(const CurvePoint& point) const;
+    int SolveAtTheTop(const CurvePoint& top, int count);
     bool LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const;
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };
