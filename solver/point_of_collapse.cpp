@@ -286,9 +286,9 @@ int Solver::SolveFromParkedTap(int count) {
 
 // The direct method from the solved point at the present lambda: the
 // predictor along dx/dlambda with its corrector, the left null vector
-// seeded by inverse iteration, the extended solve and its retries.
-// Negative when it finds no singular point.
-int Solver::SolveFromCurvePoint(int count, bool reset) {
+// seeded by inverse iteration, the extended solve and, unless `retries`
+// says not, its retries. Negative when it finds no singular point.
+int Solver::SolveFromCurvePoint(int count, bool reset, Retries retries) {
     lambdaBase_ = lambda_;
     lambdaIncrement_ = 0.0;
     count = PocPredictor(count, reset);
@@ -299,8 +299,8 @@ int Solver::SolveFromCurvePoint(int count, bool reset) {
     SetQuietRun(Quiet::Yes, LimitChecks::Done);
     SetExtendedSystem();
     // A start that met the tolerance at once (count 1) still takes a step.
-    return RetryExtendedSolve(
-        SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models));
+    const int result = SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models);
+    return retries == Retries::Yes ? RetryExtendedSolve(result) : result;
 }
 
 // Whether the present state, a singular point found from the end `after`

@@ -58,14 +58,14 @@ void Solver::RestoreCurvePoint(const CurvePoint& point) {
 }
 
 // From the solved point `start` up the curve. Answers the extended solve's
-// iteration at the nose. Where the curve turns or stalls at a switching
-// limit, the kind of the nose is told at the curve's top, not by the path
-// that reached it: a singular point where the Jacobian of the controls in
-// force at the top is singular there, else limit-induced. A climb that
-// finds no nose ends the run, naming the highest load reached: where the
-// curve turns or stalls at a switching limit, or where the retries end
-// with controls still switching, the maximum loading is limit-induced,
-// not a singular point.
+// iteration at the nose. Where the curve turns at a switching limit, or
+// the climb ends at one, the kind of the nose is told at the curve's top,
+// not by the path that reached it: a singular point where the Jacobian of
+// the controls in force at the top is singular there, else limit-induced.
+// A climb that finds no nose ends the run, naming the highest load
+// reached: where the curve turns or stalls at a switching limit, or where
+// the retries end with controls still switching, the maximum loading is
+// limit-induced, not a singular point.
 int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) {
     // The links start from their scheduled controls again, whatever the
     // retries switched.
@@ -101,11 +101,12 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
     auto noteCurveTop = [&] {
         if (lambda_ > curveTop.state.Lambda()) SaveCurvePoint(curveTop);
     };
-    // Where the curve turns or stops at a limit, the kind of its nose is
-    // decided at its top: a singular point where the Jacobian of the
-    // controls in force there is singular at the top itself. Only then is
-    // the nose answered; else the climb goes on past the limit or ends at
-    // it, limit-induced. The climb's state comes back where it was.
+    // Where the curve turns at a limit, or the climb ends at one, the kind
+    // of its nose is decided at its top: a singular point where the
+    // Jacobian of the controls in force there is singular at the top
+    // itself. Only then is the nose answered; else the climb goes on past
+    // the limit or ends at it, limit-induced. The climb's state comes back
+    // where it was.
     int singularResult = -1;
     auto singularAtTheTop = [&] {
         if (!(curveTop.state.Lambda() > decidedAt)) return false;
@@ -153,7 +154,6 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
         const bool turnedAtLimit = climbed == Climb::Turned && climb.endedAtLimit;
         noteSwitching(climb.limitSwitched || turnedAtLimit, lambda_);
         if (climbed == Climb::Stuck || climbed == Climb::Stalled) {
-            if (singularAtTheTop()) return EndAtTheNose(singularResult, climb.count);
             if (climbsPastLimit()) continue;
             break;
         }
@@ -218,15 +218,15 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
 }
 
 // The direct method from `top`, the highest point the climb reached, with
-// the controls in force there. Answers the extended solve's iteration
-// where it converges to the top's own state (within what the tolerance
-// resolves near a fold) with some voltage held: the Jacobian of those
-// controls is singular at the top, and the turn is that singular point's,
-// whatever limit switched on the way to it. Else -1: the turn comes from
-// the limit the curve meets there.
+// the controls in force there: no retries, which would switch them.
+// Answers the extended solve's iteration where it converges to the top's
+// own state (within what the tolerance resolves near a fold) with some
+// voltage held: the Jacobian of those controls is singular at the top,
+// and the turn is that singular point's, whatever limit switched on the
+// way to it. Else -1: the turn comes from the limit the curve meets there.
 int Solver::SolveAtTheTop(const CurvePoint& top, int count) {
     RestoreCurvePoint(top);
-    const int result = SolveFromCurvePoint(count, false);
+    const int result = SolveFromCurvePoint(count, false, Retries::No);
     if (result >= 0 && SomeVoltageHeld() && IsAtTheSameState(top)) return result;
     return -1;
 }

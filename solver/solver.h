@@ -422,7 +422,9 @@ private:
     void TransposedProduct(const SparseMatrix& matrix, std::vector<double>& product) const;
     int PocTangent(std::vector<double>& t);
     int PocPredictor(int count, bool reset);
-    int SolveFromCurvePoint(int count, bool reset);
+    // Whether a failed extended solve switches controls and tries again.
+    enum class Retries { Yes, No };
+    int SolveFromCurvePoint(int count, bool reset, Retries retries = Retries::Yes);
     int RetryExtendedSolve(int result);
     bool limitsSwitching_ = false;        // the latest retries ended with a control still switching
     void DumpNullVector();
