@@ -286,9 +286,9 @@ int Solver::SolveFromParkedTap(int count) {
 
 // The direct method from the solved point at the present lambda: the
 // predictor along dx/dlambda with its corrector, the left null vector
-// seeded by inverse iteration, the extended solve and its retries.
-// Negative when it finds no singular point.
-int Solver::SolveFromCurvePoint(int count, bool reset) {
+// seeded by inverse iteration, the extended solve and, unless `retries`
+// says not, its retries. Negative when it finds no singular point.
+int Solver::SolveFromCurvePoint(int count, bool reset, Retries retries) {
     lambdaBase_ = lambda_;
     lambdaIncrement_ = 0.0;
     count = PocPredictor(count, reset);
@@ -299,8 +299,8 @@ int Solver::SolveFromCurvePoint(int count, bool reset) {
     SetQuietRun(Quiet::Yes, LimitChecks::Done);
     SetExtendedSystem();
     // A start that met the tolerance at once (count 1) still takes a step.
-    return RetryExtendedSolve(
-        SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models));
+    const int result = SolvePowerFlow(std::max(count, 2), Reorder::Yes, Refresh::EveryIteration, Loads::Models);
+    return retries == Retries::Yes ? RetryExtendedSolve(result) : result;
 }
 
 // Whether the present state, a singular point found from the end `after`
@@ -311,18 +311,26 @@ bool Solver::IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& afte
     return IsSameState(*network_, after.state) || LiesWithinTheStep(before, after);
 }
 
+// Whether the present state lies within the same-state tolerance of `point`.
+bool Solver::IsAtTheSameState(const CurvePoint& point) const {
+    return IsSameState(*network_, point.state);
+}
+
 // Whether the singular point that the direct method found from `from` is
 // the nose of the curve through the run's start `start`: a state in which
 // some control holds a voltage (with none held it is no operating point),
 // above `from` or `from` itself (a start at the fold, which the solve may
 // find a hair below it), at a load that is not negative, which the curve
-// does not pass, and where the curve through `from` folds.
+// does not pass, and where the curve through `from` is shown to fold. A
+// point that the check below it cannot place is not taken: another
+// branch's fold may lie at a load the curve passes, and the climb, which
+// follows the curve itself, meets its own nose.
 bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
     if (!SomeVoltageHeld()) return false;
     SumTableTotals();
     if (lambda_ < from.state.Lambda() && !IsSameState(*network_, from.state)) return false;
     if (tableTotals_.loadP < 0.0) return false;
-    return !CurveReachesBeyond(start) && CurveFoldsHere(from);
+    return !CurveReachesBeyond(start) && CurveFoldsHere(from) == Fold::Here;
 }
 
 // Whether the singular point found is the fold of another branch of
@@ -331,8 +339,8 @@ bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
 // few iterations, to a state apart from it. Past its nose a curve has no
 // solution nearby; a start just below the nose puts "beyond" so close to
 // it that the fold itself meets the tolerance there, and that shows no
-// curve going on. A power flow that fails decides nothing, and the point
-// stands. The solve runs in the modes the point was found in; the point
+// curve going on. A power flow that fails decides nothing: the point is
+// left to the check below it. The solve runs in the modes the point was found in; the point
 // comes back as it was, with its null vector and lambda.
 bool Solver::CurveReachesBeyond(const CurvePoint& start) {
     const double climbed = lambda_ - start.state.Lambda();
@@ -358,18 +366,18 @@ bool Solver::CurveReachesBeyond(const CurvePoint& start) {
 // delta, lies on the curve; near a fold a branch is a parabola, on which
 // the fold lies at x + 2 delta dx/dlambda. The point is the curve's fold
 // when that lands closer to it than half the way from the solved state.
-// A power flow or a tangent that fails decides nothing. The point comes
-// back as it was, with its null vector and lambda.
-bool Solver::CurveFoldsHere(const CurvePoint& start) {
+// A power flow or a tangent that fails decides nothing: Undecided. The
+// point comes back as it was, with its null vector and lambda.
+Solver::Fold Solver::CurveFoldsHere(const CurvePoint& start) {
     const double climbed = lambda_ - start.state.Lambda();
-    if (!(climbed > 0.0)) return true;
+    if (!(climbed > 0.0)) return Fold::Here;
     CurvePoint found;
     SaveCurvePoint(found);
     const std::vector<double> nullVector = nullVector_;
     const double base = lambdaBase_;
     const double increment = lambdaIncrement_;
     const double below = kBelowTheNose * climbed;
-    bool folds = true;
+    Fold folds = Fold::Undecided;
     std::vector<double>& t = curve_.tangent;
     if (PowerFlowFromStart(start, lambda_ - below) && PocTangent(t) == 0) {
         double missed = 0.0;
@@ -386,7 +394,7 @@ bool Solver::CurveFoldsHere(const CurvePoint& start) {
             compare(found.state.BusVoltage(index), bus->voltage, HoldsVoltage(bus->voltageColumn) ? t[e + 1] : 0.0);
             compare(found.state.BusAngle(index++), bus->angle, CodeHas(bus->code, "S") ? 0.0 : t[e]);
         }
-        folds = missed <= kFoldMissedShare * apart || apart <= kSameState;
+        folds = missed <= kFoldMissedShare * apart || apart <= kSameState ? Fold::Here : Fold::Elsewhere;
     }
     RestoreCurvePoint(found);
     nullVector_ = nullVector;

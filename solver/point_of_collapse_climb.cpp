@@ -58,10 +58,14 @@ void Solver::RestoreCurvePoint(const CurvePoint& point) {
 }
 
 // From the solved point `start` up the curve. Answers the extended solve's
-// iteration at the nose. A climb that finds none ends the run, naming the
-// highest load reached: where the curve turns or stalls at a switching
-// limit, or where the retries end with controls still switching, the
-// maximum loading is limit-induced, not a singular point.
+// iteration at the nose. Where the curve turns at a switching limit, or
+// the climb ends at one, the kind of the nose is told at the curve's top,
+// not by the path that reached it: a singular point where the Jacobian of
+// the controls in force at the top is singular there, else limit-induced.
+// A climb that finds no nose ends the run, naming the highest load
+// reached: where the curve turns or stalls at a switching limit, or where
+// the retries end with controls still switching, the maximum loading is
+// limit-induced, not a singular point.
 int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) {
     // The links start from their scheduled controls again, whatever the
     // retries switched.
@@ -90,6 +94,32 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
         SumTableTotals();
         highestLoad = tableTotals_.loadP;
     };
+    // The highest point of the curve itself (not of a power flow past a
+    // limit), and the highest at which the nose's kind was decided.
+    CurvePoint curveTop = start;
+    double decidedAt = -std::numeric_limits<double>::infinity();
+    auto noteCurveTop = [&] {
+        if (lambda_ > curveTop.state.Lambda()) SaveCurvePoint(curveTop);
+    };
+    // Where the curve turns at a limit, or the climb ends at one, the kind
+    // of its nose is decided at its top: a singular point where the
+    // Jacobian of the controls in force there is singular at the top
+    // itself. Only then is the nose answered; else the climb goes on past
+    // the limit or ends at it, limit-induced. The climb's state comes back
+    // where it was.
+    int singularResult = -1;
+    auto singularAtTheTop = [&] {
+        if (!(curveTop.state.Lambda() > decidedAt)) return false;
+        decidedAt = curveTop.state.Lambda();
+        CurvePoint here;
+        SaveCurvePoint(here);
+        const bool switching = limitsSwitching_;
+        singularResult = SolveAtTheTop(curveTop, climb.count);
+        if (singularResult >= 0) return true;
+        limitsSwitching_ = switching;
+        RestoreCurvePoint(here);
+        return false;
+    };
     // Where the climb ends at a switching limit, a power flow further up
     // may still solve: the climb goes on from there.
     auto climbsPastLimit = [&] {
@@ -115,6 +145,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
         // Only the next run of points goes on from the Jacobian the last
         // point was solved with: whatever else follows uses the store.
         if (climbed != Climb::Climbed) climb.solvedJacobian = false;
+        noteCurveTop();
         noteHighest();
         // A curve that turns just where a quantity reached its limit turns
         // at that limit, whether or not the control has switched yet: the
@@ -157,6 +188,8 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
             lastTurn.count = climb.count;
             lastTurn.taken = true;
             RestoreCurvePoint(point);
+        } else if (singularAtTheTop()) {
+            return EndAtTheNose(singularResult, climb.count);
         }
         if (!climbsPastLimit()) break;
     }
@@ -165,6 +198,7 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
     // kind of ending, from every start.
     const bool switchedNearTheTop = switchedAt >= highestLambda - kNearTheTop * (highestLambda - start.state.Lambda());
     const bool limitInduced = limitsSwitching_ || climb.limitSwitched || switchedNearTheTop;
+    if (limitInduced && singularAtTheTop()) return EndAtTheNose(singularResult, climb.count);
     if (!limitInduced && lastTurn.taken) {
         const int result = SolveFromPointBeforeTheTurn(start, lastTurn.before, lastTurn.after, lastTurn.count);
         if (result >= 0) return EndAtTheNose(result, lastTurn.count);
@@ -181,6 +215,20 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
                      "The point of collapse was not found; the curve was followed up to a total load of %s\n",
                      reached.c_str());
     Abort(1);
+}
+
+// The direct method from `top`, the highest point the climb reached, with
+// the controls in force there: no retries, which would switch them.
+// Answers the extended solve's iteration where it converges to the top's
+// own state (within what the tolerance resolves near a fold) with some
+// voltage held: the Jacobian of those controls is singular at the top,
+// and the turn is that singular point's, whatever limit switched on the
+// way to it. Else -1: the turn comes from the limit the curve meets there.
+int Solver::SolveAtTheTop(const CurvePoint& top, int count) {
+    RestoreCurvePoint(top);
+    const int result = SolveFromCurvePoint(count, false, Retries::No);
+    if (result >= 0 && SomeVoltageHeld() && IsAtTheSameState(top)) return result;
+    return -1;
 }
 
 // Where the climb would end without a nose after the direct method failed

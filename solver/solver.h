@@ -421,7 +421,9 @@ private:
     void TransposedProduct(const SparseMatrix& matrix, std::vector<double>& product) const;
     int PocTangent(std::vector<double>& t);
     int PocPredictor(int count, bool reset);
-    int SolveFromCurvePoint(int count, bool reset);
+    // Whether a failed extended solve switches controls and tries again.
+    enum class Retries { Yes, No };
+    int SolveFromCurvePoint(int count, bool reset, Retries retries = Retries::Yes);
     int RetryExtendedSolve(int result);
     bool limitsSwitching_ = false;        // the latest retries ended with a control still switching
     void DumpNullVector();
@@ -464,7 +466,9 @@ private:
     void RestoreCurvePoint(const CurvePoint& point);
     bool IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from);
     bool CurveReachesBeyond(const CurvePoint& start);
-    bool CurveFoldsHere(const CurvePoint& start);
+    // Whether the curve through a start is shown to fold at a singular point.
+    enum class Fold { Here, Elsewhere, Undecided };
+    Fold CurveFoldsHere(const CurvePoint& start);
     bool PowerFlowFromStart(const CurvePoint& start, double lambda);
     // A start point is a solved power flow, or one solved with a tap
     // parked at its limit where the curve of its held bus folded.
@@ -479,6 +483,8 @@ private:
     int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
                                     int count);
     bool IsOnTheTurningStep(const CurvePoint& before, const CurvePoint& after) const;
+    bool IsAtTheSameState(const CurvePoint& point) const;
+    int SolveAtTheTop(const CurvePoint& top, int count);
     bool LiesWithinTheStep(const CurvePoint& before, const CurvePoint& after) const;
     bool PowerFlowPastLimit(const CurvePoint& start, ClimbState& climb);
     enum class Switched { Nothing, Control, Device };

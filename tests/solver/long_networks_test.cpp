@@ -153,3 +153,51 @@ TEST(LongNetworks, OneNoseEndsOneWayFromEveryStart) {
         }
     }
 }
+
+// From a start just below 0.12542 on the 2,736-bus network the direct
+// method found the fold of another branch at lambda 0.154 (buses near 0.3
+// p.u.), which no power flow near it could place on the start's curve,
+// and named it. On the 2,869-bus network the climb from the lower starts
+// met the nose where limits had switched just below it and ended
+// "limit-induced" (exit 1) at loads a megawatt apart, while the higher
+// starts answered the singular point that the Jacobian of the controls in
+// force at the top has. Every start names the curve's own nose, one way.
+TEST(LongNetworks, EveryStartNamesTheCurvesOwnNoseOneWay) {
+    struct Nose {
+        const char* caseName;
+        std::vector<const char*> starts;
+        double lambda;  // of the nose, within 1e-4
+    };
+    // The Jacobian of the controls in force at either nose is singular there.
+    const std::string singular = "The point of collapse is at";
+    const Nose noses[] = {
+        // Under the sanitizers each start takes half a minute or more: one
+        // start of each former ending is kept (0.12542195 ended as 0.12541;
+        // 0.0233746 as 0; 0.037399 as 0.0420743).
+        {"case2736sp", {"-L0.12541"}, 0.25084},
+        {"case2869pegase", {"-L0", "-L0.0420743"}, 0.04675},
+    };
+    for (const Nose& nose : noses) {
+        PublicCaseRun run(nose.caseName);
+        int firstResult = 0;
+        double firstLoad = 0.0;
+        for (const char* start : nose.starts) {
+            SCOPED_TRACE(std::string(nose.caseName) + " " + start);
+            const int result = run.Run({"-C", start});
+            const std::string messages = run.Messages();
+            const std::size_t load = messages.find("total load of ");
+            const std::size_t named = messages.find("(load parameter ");
+            ASSERT_NE(load, std::string::npos) << messages;
+            ASSERT_NE(named, std::string::npos) << messages;
+            const double megawatts = std::strtod(messages.c_str() + load + 14, nullptr);
+            EXPECT_NEAR(std::strtod(messages.c_str() + named + 16, nullptr), nose.lambda, 1e-4) << messages;
+            if (start == nose.starts.front()) {
+                firstResult = result;
+                firstLoad = megawatts;
+            }
+            EXPECT_EQ(EndingKind(messages), singular) << messages;
+            EXPECT_EQ(result, firstResult) << messages;
+            EXPECT_NEAR(megawatts, firstLoad, 0.1) << messages;
+        }
+    }
+}
