@@ -532,10 +532,10 @@ private:
     int toolState_ = 1;
     Point dragPoint_;
     int dragHandle_ = -1;  // the end or node dragged by the node mover
-    // The stored form of the elements before the last press, and whether
-    // the mouse was dragged since.
-    std::optional<std::vector<std::uint8_t>> formAtPress_;
-    bool draggedSincePress_ = false;
+    // Whether the button is down since a press, and the stored form of the
+    // elements before the first drag that followed it.
+    bool pressed_ = false;
+    std::optional<std::vector<std::uint8_t>> formBeforeDrag_;
     Rect pendingArea_;
     bool missingNeighbourReported_ = false;  // during the current drawing
 

@@ -115,22 +115,23 @@ bool PowerSystem::HandleEditEvent(int event, int tool, int flags, const Point* p
 
 // A press, the drags that follow it and the release are one edit, whatever
 // the tool made of them: the release tells whether the document holds
-// anything else than before the press. Without a drag between them nothing
-// but the press and the release themselves changed it, and they answer for
+// anything else than before the first drag. The stored form is taken there
+// rather than at the press, so that a click costs nothing however large the
+// diagram; a press and a release without a drag between them answer for
 // themselves.
 void PowerSystem::FollowGesture(int event, int flags) {
     if (event == EditEvent::ButtonDown) {
-        formAtPress_ = StoredElements();
-        draggedSincePress_ = false;
-    } else if (event == EditEvent::MouseMove && (flags & MouseFlag::LeftButton) != 0) {
-        draggedSincePress_ = true;
+        pressed_ = true;
+        formBeforeDrag_.reset();
+    } else if (event == EditEvent::MouseMove && (flags & MouseFlag::LeftButton) != 0 && pressed_ && !formBeforeDrag_) {
+        formBeforeDrag_ = StoredElements();
     }
 }
 
 bool PowerSystem::EndGesture() {
-    std::optional<std::vector<std::uint8_t>> before = std::exchange(formAtPress_, std::nullopt);
-    const bool dragged = std::exchange(draggedSincePress_, false);
-    return before && dragged && StoredElements() != *before;
+    pressed_ = false;
+    const std::optional<std::vector<std::uint8_t>> before = std::exchange(formBeforeDrag_, std::nullopt);
+    return before && StoredElements() != *before;
 }
 
 // Switching, connecting, adding and removing network elements and editing
