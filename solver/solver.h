@@ -725,6 +725,7 @@ private:
     bool CorrectBeforeTheLimit(ContinuationTrace& trace, Reorder reorder);
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
+    void NoteFallAfterTakeBack(ContinuationTrace& trace, double lambdaBefore) const;
     bool RecoveryUnderWay(const ContinuationTrace& trace) const;
     bool ReturnsToItsTarget(const NetBus& bus, double before, double stepsLeft) const;
     std::vector<NetBus*> GeneratorsReturningToTheirTargets(double stepsLeft) const;

@@ -664,6 +664,30 @@ TEST(Continuation, AStartNearTheNoseReachesTheSameNose) {
     }
 }
 
+// Down the lower branch of the two 300-bus networks the generators held at
+// their upper reactive limits take their voltages back one after another,
+// lambda falling on after each. The stop waited for the next one about to
+// do so, and the curve went on down past its stop level (option S, 0.8 of
+// the nose's lambda) by 10 and 14 rows, to the base load. It ends at the
+// first point at or below that level.
+TEST(Continuation, TheLowerBranchEndsAtTheStopShare) {
+    for (const char* caseName : {"case300", "ieee300"}) {
+        ScratchFolder folder("continuation_stop_share");
+        WriteFileText(folder / "dir.k", LoadGrowthDirections(caseName));
+        for (const char* tableOption : {"-c", "-H"}) {
+            SCOPED_TRACE(std::string(caseName) + " " + tableOption);
+            ASSERT_EQ(TraceCaseCurve(folder, caseName, tableOption, {"-S0.8"}), 1);
+            const std::vector<double> load = TableLoads((folder / "pv.txt").string());
+            ASSERT_GE(load.size(), 3u);
+            const std::size_t nose = IndexOfLargest(load);
+            const double stopLoad = load.front() * (1.0 + 0.8 * (load[nose] / load.front() - 1.0));
+            ASSERT_GT(load.size(), nose + 1);
+            EXPECT_LE(load.back(), stopLoad * (1.0 + 1e-9));
+            EXPECT_GT(load[load.size() - 2], stopLoad);
+        }
+    }
+}
+
 // Slack 1 and generators 2 and 3 (1.0 p.u., Qmax 12 and 15 Mvar) feed load
 // bus 4 (50 MW, 20 Mvar) over lines of X = 0.2, 0.1 and 0.1 p.u.; the K file
 // raises bus 4's load by 0.5 p.u. and 1 p.u. of reactive power per unit of
