@@ -130,7 +130,8 @@ private:
 
     void ReadBuses();
     void ReadBus(const FieldLine& record);
-    void ReadGenerator(NetBus& bus, int type);
+    void ReadGenerator(NetBus& bus, int type, double storedVoltage);
+    bool StoredAtReactiveLimit(const NetBus& bus, double storedVoltage, double target) const;
     void ReadBranches();
     void ReadBranch(const FieldLine& record);
     void ReadVoltageControl(NetBranch& branch, NetBus& controlled);
@@ -339,7 +340,7 @@ void IeeeCdfReader::ReadBus(const FieldLine& record) {
     }
     case 2:
     case 3:
-        ReadGenerator(*bus, type);
+        ReadGenerator(*bus, type, voltage);
         break;
     default:
         // No other type says what the bus holds: its equations would have
@@ -350,7 +351,8 @@ void IeeeCdfReader::ReadBus(const FieldLine& record) {
 
 // Types 2 and 3: a generator holding a voltage, its own or a remote bus's,
 // within its reactive limits; type 3 is also the slack bus of its area.
-void IeeeCdfReader::ReadGenerator(NetBus& bus, int type) {
+// `storedVoltage`: the record's voltage (p.u.), 0 where it gives none.
+void IeeeCdfReader::ReadGenerator(NetBus& bus, int type, double storedVoltage) {
     const double base = mvaBase_;
     if (solver_.HasOption('g')) bus.generationQ = 0.0;
     double maxQ = fields_.Real(91, 8, 2) / base;
@@ -379,6 +381,15 @@ void IeeeCdfReader::ReadGenerator(NetBus& bus, int type) {
         }
         bus.voltageTarget = desired;
         bus.control = 'V';
+        if (bus.code == "BQ" && StoredAtReactiveLimit(bus, storedVoltage, desired)) {
+            // Left as the limit checks leave a generator they stop at a
+            // limit: its voltage floats, here from the stored one.
+            --network_.generatorBusCount;
+            bus.generationQ = bus.generationQ >= maxQ ? maxQ : minQ;
+            bus.voltage = storedVoltage;
+            bus.control = 'Q';
+            bus.voltageFree = true;
+        }
     } else {
         // A fixed reactive output: the bus behaves as a load bus.
         bus.voltageFree = true;
@@ -393,6 +404,20 @@ void IeeeCdfReader::ReadGenerator(NetBus& bus, int type) {
             areasWithSlack_.push_back(bus.area);
         }
     }
+}
+
+// A generator holding its own voltage whose stored output lies at a
+// reactive limit, its stored voltage off the target on the side that this
+// limit explains, was at that limit when the case was saved, as a solved
+// case is written: it starts there. Started at its target instead, it would
+// take Newton's method through states that no limit of it allows, and the
+// other controls (a band transformer choosing an edge) would switch on
+// them, to another state than the one saved. Not where the stored output
+// is not taken (option g) or the reactive limits are off.
+bool IeeeCdfReader::StoredAtReactiveLimit(const NetBus& bus, double storedVoltage, double target) const {
+    if (solver_.HasOption('g') || !solver_.Switches().generatorReactiveLimits || storedVoltage <= 0.0) return false;
+    const double q = bus.generationQ;
+    return (q >= bus.maxQ && storedVoltage < target) || (q <= bus.minQ && storedVoltage > target);
 }
 
 void IeeeCdfReader::ReadBranches() {

@@ -198,25 +198,31 @@ void ExpectSameListedState(const std::string& expected, const std::string& actua
     EXPECT_FALSE(b >> wordB) << "the listing goes on";
 }
 
-// At lambda 0.9 the tap of 6-9 holds bus 9 at the lower edge of its band.
-// The case written then, its loads at that lambda, is the network that was
-// read, 6-9 still a band transformer, and solves to the same state.
+// At lambda 0.9 and 0.95 the tap of 6-9 holds bus 9 at the lower edge of
+// its band. The case written then, its loads at that lambda, is the network
+// that was read, 6-9 still a band transformer, and solves to the same state.
+// At 0.95 generators stand at their reactive limits: read back at their
+// voltage targets instead, they would lift bus 9 over its band on the way
+// and the tap would take the upper edge, ending at another state.
 TEST_F(CaseRunTest, BandTransformerHoldingItsBusAtAnEdgeReadsBack) {
-    ASSERT_EQ(Run({"-I", TestDataPath("case30_band_tap.cdf"), Path("first.txt"), "-K" + TestDataPath("case30.k"),
-                   "-L0.9", "-W" + Path("written.cdf")}),
-              1);
-    const std::string first = FileText(Path("first.txt"));
-    EXPECT_EQ(ListedBuses(first).at(9).voltage, 0.985);
-    std::string written69;
-    std::istringstream written(FileText(Path("written.cdf")));
-    for (std::string line; std::getline(written, line);)
-        if (line.rfind("   6    9 ", 0) == 0) written69 = line;
-    ASSERT_GE(written69.size(), 125u);
-    EXPECT_EQ(written69.substr(18, 1), "2");
-    EXPECT_EQ(written69.substr(112, 13), ".98500 1.0050") << "the band as read";
+    for (const char* load : {"-L0.9", "-L0.95"}) {
+        SCOPED_TRACE(load);
+        ASSERT_EQ(Run({"-I", TestDataPath("case30_band_tap.cdf"), Path("first.txt"),
+                       "-K" + TestDataPath("case30.k"), load, "-W" + Path("written.cdf")}),
+                  1);
+        const std::string first = FileText(Path("first.txt"));
+        EXPECT_EQ(ListedBuses(first).at(9).voltage, 0.985);
+        std::string written69;
+        std::istringstream written(FileText(Path("written.cdf")));
+        for (std::string line; std::getline(written, line);)
+            if (line.rfind("   6    9 ", 0) == 0) written69 = line;
+        ASSERT_GE(written69.size(), 125u);
+        EXPECT_EQ(written69.substr(18, 1), "2");
+        EXPECT_EQ(written69.substr(112, 13), ".98500 1.0050") << "the band as read";
 
-    ASSERT_EQ(Run({"-I", Path("written.cdf"), Path("second.txt")}), 1);
-    ExpectSameListedState(first, FileText(Path("second.txt")));
+        ASSERT_EQ(Run({"-I", Path("written.cdf"), Path("second.txt")}), 1);
+        ExpectSameListedState(first, FileText(Path("second.txt")));
+    }
 }
 
 TEST_F(CaseRunTest, TwoBusListingMatchesTheHandWrittenOne) {

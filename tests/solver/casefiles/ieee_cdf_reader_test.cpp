@@ -208,6 +208,59 @@ TEST_F(IeeeCdfReaderTest, BusRecordRules) {
     EXPECT_EQ(Model().generatorBusCount, 3);
 }
 
+// A generator whose stored output lies at a reactive limit, its stored
+// voltage off the target on the side that limit explains, starts at that
+// limit, its voltage free from the stored one; any other starts holding its
+// target, and so does every one where the stored output is not taken or the
+// limits are off.
+TEST_F(IeeeCdfReaderTest, GeneratorStoredAtAReactiveLimitStartsThere) {
+    CaseText c = TwoBuses();
+    auto generator = [](int number, const char* voltage, const char* mvar) {
+        return BusCard(number, 2).At(28, voltage).At(68, mvar).At(85, "1.0200").At(91, "   50.00").At(99, "  -50.00");
+    };
+    c.buses.push_back(generator(3, "0.9800", "   50.00"));  // upper limit, below the target
+    c.buses.push_back(generator(4, "1.0400", "  -50.00"));  // lower limit, above the target
+    c.buses.push_back(generator(5, "1.0400", "   50.00"));  // upper limit, above the target
+    c.buses.push_back(generator(6, "0.9800", "   40.00"));  // inside its limits
+    c.buses.push_back(generator(7, "0.0000", "   50.00"));  // no stored voltage
+    // At an upper limit of 0, where option g's cleared output lies too.
+    c.buses.push_back(generator(8, "0.9800", "    0.00").At(91, "    0.00"));
+    for (int to = 3; to <= 8; ++to) c.branches.push_back(BranchCard(2, to, 0));
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<int> atLimit;
+    };
+    const Case cases[] = {
+        {"stored outputs taken", {}, {3, 4, 8}},
+        {"option g", {"-g"}, {}},
+        {"reactive limits off", {"-q"}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Fresh();
+        ASSERT_TRUE(Read(c.Text(), k.options));
+        for (int number = 3; number <= 8; ++number) {
+            SCOPED_TRACE(number);
+            const NetBus& bus = Bus(number);
+            EXPECT_EQ(bus.code, "BQ");
+            EXPECT_DOUBLE_EQ(bus.voltageTarget, 1.02);
+            if (std::find(k.atLimit.begin(), k.atLimit.end(), number) == k.atLimit.end()) {
+                EXPECT_EQ(bus.control, 'V');
+                EXPECT_FALSE(bus.voltageFree);
+                EXPECT_DOUBLE_EQ(bus.voltage, 1.02);
+                continue;
+            }
+            EXPECT_EQ(bus.control, 'Q');
+            EXPECT_TRUE(bus.voltageFree);
+            const bool upper = number != 4;
+            EXPECT_DOUBLE_EQ(bus.voltage, upper ? 0.98 : 1.04);
+            EXPECT_DOUBLE_EQ(bus.generationQ, upper ? bus.maxQ : bus.minQ);
+        }
+        EXPECT_EQ(Model().generatorBusCount, 7 - static_cast<int>(k.atLimit.size())) << "the slack among them";
+    }
+}
+
 TEST_F(IeeeCdfReaderTest, MvaBaseComesFromTheTitleCard) {
     CaseText c = TwoBuses();
     c.title = CardLine(c.title).At(32, "  50.0");
