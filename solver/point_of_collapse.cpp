@@ -324,13 +324,15 @@ bool Solver::IsAtTheSameState(const CurvePoint& point) const {
 // does not pass, and where the curve through `from` is shown to fold. A
 // point that the check below it cannot place is not taken: another
 // branch's fold may lie at a load the curve passes, and the climb, which
-// follows the curve itself, meets its own nose.
+// follows the curve itself, meets its own nose. The power flow beyond the
+// point, which at a true nose fails only after its iterations, is tried
+// only once the curve is shown to fold here.
 bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
     if (!SomeVoltageHeld()) return false;
     SumTableTotals();
     if (lambda_ < from.state.Lambda() && !IsSameState(*network_, from.state)) return false;
     if (tableTotals_.loadP < 0.0) return false;
-    return !CurveReachesBeyond(start) && CurveFoldsHere(from) == Fold::Here;
+    return CurveFoldsHere(from) == Fold::Here && !CurveReachesBeyond(start);
 }
 
 // Whether the singular point found is the fold of another branch of
