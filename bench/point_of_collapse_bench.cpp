@@ -137,6 +137,8 @@ BENCHMARK_CAPTURE(BM_PointOfCollapse, case118, "case118")->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_ContinuationToNose, case118, "case118")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PointOfCollapse, ACTIVSg2000, "case_ACTIVSg2000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ContinuationToNose, ACTIVSg2000, "case_ACTIVSg2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PointOfCollapseUnderLimits, ACTIVSg2000_limits, "case_ACTIVSg2000")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PointOfCollapseUnderLimits, ACTIVSg10k_limits, "case_ACTIVSg10k")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

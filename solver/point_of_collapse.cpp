@@ -200,12 +200,33 @@ int Solver::SolvePointOfCollapse() {
 // the climb: the extended solve's first step may carry the bus past that
 // edge where the curve never takes it, onto a branch on which the
 // transformer holds the bus and the network carries more load. The climb
-// meets the edge only where the curve does.
+// meets the edge only where the curve does. A singular point that the
+// checks could not place goes with the climb, which takes it where its
+// curve turns on a step that holds it instead of solving for it again.
 int Solver::SolveFromStart(const CurvePoint& start, int count, bool reset, StartPoint kind) {
     const int result = SolveFromCurvePoint(count, reset);
-    if (result >= 0 && !start.modes.BandTransformerHoldsItsBusNow(*network_) && IsNoseOfTheCurve(start, start))
-        return EndAtTheNose(result, count);
-    return ClimbToTheNose(start, count, kind);
+    std::optional<SingularPoint> unplaced;
+    if (result >= 0 && !start.modes.BandTransformerHoldsItsBusNow(*network_)) {
+        const Fold fold = NoseOfTheCurve(start, start);
+        if (fold == Fold::Here) return EndAtTheNose(result, count);
+        if (fold == Fold::Undecided) SaveSingularPoint(unplaced.emplace(), result);
+    }
+    return ClimbToTheNose(start, count, kind, std::move(unplaced));
+}
+
+void Solver::SaveSingularPoint(SingularPoint& found, int result) {
+    SaveCurvePoint(found.point);
+    found.nullVector = nullVector_;
+    found.lambdaBase = lambdaBase_;
+    found.lambdaIncrement = lambdaIncrement_;
+    found.result = result;
+}
+
+void Solver::RestoreSingularPoint(const SingularPoint& found) {
+    RestoreCurvePoint(found.point);
+    nullVector_ = found.nullVector;
+    lambdaBase_ = found.lambdaBase;
+    lambdaIncrement_ = found.lambdaIncrement;
 }
 
 // The singular point found is the curve's nose: the answer, unless a
@@ -322,15 +343,19 @@ bool Solver::IsAtTheSameState(const CurvePoint& point) const {
 // above `from` or `from` itself (a start at the fold, which the solve may
 // find a hair below it), at a load that is not negative, which the curve
 // does not pass, and where the curve through `from` is shown to fold. A
-// point that the check below it cannot place is not taken: another
-// branch's fold may lie at a load the curve passes, and the climb, which
-// follows the curve itself, meets its own nose.
-bool Solver::IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
-    if (!SomeVoltageHeld()) return false;
+// point that the check below it cannot place (Undecided) is not taken:
+// another branch's fold may lie at a load the curve passes, and the climb,
+// which follows the curve itself, meets its own nose. The power flow
+// beyond the point, which at a true nose fails only after its iterations,
+// is tried only once the curve is shown to fold here.
+Solver::Fold Solver::NoseOfTheCurve(const CurvePoint& start, const CurvePoint& from) {
+    if (!SomeVoltageHeld()) return Fold::Elsewhere;
     SumTableTotals();
-    if (lambda_ < from.state.Lambda() && !IsSameState(*network_, from.state)) return false;
-    if (tableTotals_.loadP < 0.0) return false;
-    return !CurveReachesBeyond(start) && CurveFoldsHere(from) == Fold::Here;
+    if (lambda_ < from.state.Lambda() && !IsSameState(*network_, from.state)) return Fold::Elsewhere;
+    if (tableTotals_.loadP < 0.0) return Fold::Elsewhere;
+    const Fold fold = CurveFoldsHere(from);
+    if (fold != Fold::Here) return fold;
+    return CurveReachesBeyond(start) ? Fold::Elsewhere : Fold::Here;
 }
 
 // Whether the singular point found is the fold of another branch of

@@ -65,8 +65,12 @@ void Solver::RestoreCurvePoint(const CurvePoint& point) {
 // A climb that finds no nose ends the run, naming the highest load
 // reached: where the curve turns or stalls at a switching limit, or where
 // the retries end with controls still switching, the maximum loading is
-// limit-induced, not a singular point.
-int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) {
+// limit-induced, not a singular point. `unplaced`, where given, is the
+// singular point found from the start that the checks there could not
+// place: where the curve turns on a step that holds it, it is weighed
+// before the direct method starts again, which would find it once more.
+int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind,
+                           std::optional<SingularPoint> unplaced) {
     // The links start from their scheduled controls again, whatever the
     // retries switched.
     RestoreCurvePoint(start);
@@ -175,6 +179,8 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
             // kept; no limit switched on it, so the modes are the same.
             RestoreBasePoint();
             SaveCurvePoint(lastTurn.before);
+            if (unplaced && TakesUnplacedPoint(start, *unplaced, lastTurn.before, point))
+                return EndAtTheNose(unplaced->result, climb.count);
             RestoreCurvePoint(point);
             const int result = SolveFromCurvePoint(climb.count, false);
             noteSwitching(limitsSwitching_, point.state.Lambda());
@@ -182,7 +188,8 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
             // nose lies on that step: the extended solve may run on from the
             // turn to the fold of another branch of solutions, on which
             // transformers hold other buses, far beyond it.
-            if (result >= 0 && IsOnTheTurningStep(lastTurn.before, point) && IsNoseOfTheCurve(start, point))
+            if (result >= 0 && IsOnTheTurningStep(lastTurn.before, point) &&
+                NoseOfTheCurve(start, point) == Fold::Here)
                 return EndAtTheNose(result, climb.count);
             lastTurn.after = point;
             lastTurn.count = climb.count;
@@ -217,6 +224,18 @@ int Solver::ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind) 
     Abort(1);
 }
 
+// Whether `unplaced`, a singular point found from the run's start that
+// the checks there could not place, is the nose where the curve turned on
+// the step from `before` to `after`: it lies on that step and passes the
+// checks from `after`, as the point the direct method would find from
+// there must (the same fold, which the extended solve need not find
+// again). True with the state at the point; else the state is anywhere.
+bool Solver::TakesUnplacedPoint(const CurvePoint& start, const SingularPoint& unplaced, const CurvePoint& before,
+                                const CurvePoint& after) {
+    RestoreSingularPoint(unplaced);
+    return IsOnTheTurningStep(before, after) && NoseOfTheCurve(start, after) == Fold::Here;
+}
+
 // The direct method from `top`, the highest point the climb reached, with
 // the controls in force there: no retries, which would switch them.
 // Answers the extended solve's iteration where it converges to the top's
@@ -244,7 +263,7 @@ int Solver::SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoin
     const std::vector<double> nullVector = nullVector_;
     RestoreCurvePoint(before);
     const int result = SolveFromCurvePoint(count, false);
-    if (result >= 0 && LiesWithinTheStep(before, after) && IsNoseOfTheCurve(start, before)) return result;
+    if (result >= 0 && LiesWithinTheStep(before, after) && NoseOfTheCurve(start, before) == Fold::Here) return result;
     nullVector_ = nullVector;
     return -1;
 }

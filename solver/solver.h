@@ -464,11 +464,23 @@ private:
     bool TakeBackReleasedTap(std::vector<ReleasedTap>& released);
     void SaveCurvePoint(CurvePoint& point);
     void RestoreCurvePoint(const CurvePoint& point);
-    bool IsNoseOfTheCurve(const CurvePoint& start, const CurvePoint& from);
-    bool CurveReachesBeyond(const CurvePoint& start);
     // Whether the curve through a start is shown to fold at a singular point.
     enum class Fold { Here, Elsewhere, Undecided };
+    Fold NoseOfTheCurve(const CurvePoint& start, const CurvePoint& from);
+    bool CurveReachesBeyond(const CurvePoint& start);
     Fold CurveFoldsHere(const CurvePoint& start);
+    // A singular point as the extended solve left it: the state, its null
+    // vector and lambda's split, and the solve's iteration.
+    struct SingularPoint {
+        CurvePoint point;
+        std::vector<double> nullVector;
+        double lambdaBase = 0.0, lambdaIncrement = 0.0;
+        int result = 0;
+    };
+    void SaveSingularPoint(SingularPoint& found, int result);
+    void RestoreSingularPoint(const SingularPoint& found);
+    bool TakesUnplacedPoint(const CurvePoint& start, const SingularPoint& unplaced, const CurvePoint& before,
+                            const CurvePoint& after);
     bool PowerFlowFromStart(const CurvePoint& start, double lambda);
     // A start point is a solved power flow, or one solved with a tap
     // parked at its limit where the curve of its held bus folded.
@@ -478,7 +490,7 @@ private:
     int SolveWithTapParkedAt(double lambda);
     int SolveFromParkedTap(int count);
     int EndAtTheNose(int result, int count);
-    int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind);
+    int ClimbToTheNose(const CurvePoint& start, int count, StartPoint kind, std::optional<SingularPoint> unplaced);
     Climb ClimbCurve(int points, ClimbState& climb);
     int SolveFromPointBeforeTheTurn(const CurvePoint& start, const CurvePoint& before, const CurvePoint& after,
                                     int count);
