@@ -65,6 +65,7 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
     std::vector<std::string> visited;
     // A solved state left every voltage control at a limit.
     bool everyVoltageLost = false;
+    std::vector<ReleasedTap> released;
     int iteration = first;
     for (;;) {
         const int result = SettlingPass(iteration, refresh, loads);
@@ -77,7 +78,14 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             std::vector<char> controls;
             controls.reserve(network_->buses.size());
             for (const auto& bus : network_->buses) controls.push_back(bus->control);
-            if (!CheckGeneratorLimits()) return result;
+            if (!CheckGeneratorLimits()) {
+                // The transformer rules are judged only here: with the
+                // generators' outputs free, a ratio may hold its bus only
+                // by reactive power that no generator can give.
+                if (!TapRulesDue() || ReleaseTapsParkedOnTheWrongSide(loads, released) != TapRules::Released)
+                    return result;
+                continue;
+            }
             int switched = 0;
             std::size_t k = 0;
             for (const auto& bus : network_->buses) switched += bus->control != controls[k++];
@@ -96,6 +104,9 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
             iteration = -result;
         }
         if (settled) continue;
+        // No state whose generators settle holds the bus of a released
+        // tap: it goes back to its limit, in the state solved there.
+        if (TakeBackReleasedTap(released)) return iteration;
         if (!anySolved) break;
         if (fallback == Fallback::AllAtOnce && severalSwitched && SwitchFurthestGenerator(solved, false)) {
             fallback = Fallback::FurthestAlone;

@@ -342,6 +342,18 @@ void DrawBands(CdfCase& input, const std::vector<std::size_t>& candidates, std::
     }
 }
 
+// Every load of the case grows with its card load: the direction file,
+// written to the run's folder as "dir.k".
+void WriteCardLoadDirection(const FileRun& run, const std::string& casePath) {
+    std::string direction;
+    for (const std::string& line : CdfCase(FileText(casePath)).buses) {
+        const double p = Number(line, 41, 9), q = Number(line, 50, 9);
+        if (p != 0.0 || q != 0.0)
+            direction += FormatInCLocale("%d 0 0 %g %g 0\n", BusNumber(line), p / 100.0, q / 100.0);
+    }
+    WriteFileText(run.Path("dir.k"), direction);
+}
+
 struct RandomRun {
     int states = 0;  // states reported as solved and checked
 };
@@ -352,13 +364,7 @@ struct RandomRun {
 void CheckRandomBands(const char* name, const std::string& casePath, const std::vector<std::size_t>& candidates,
                       std::size_t count, double lambdaStep, int seeds, RandomRun& tally) {
     FileRun run("tap_rules_random");
-    std::string direction;
-    for (const std::string& line : CdfCase(FileText(casePath)).buses) {
-        const double p = Number(line, 41, 9), q = Number(line, 50, 9);
-        if (p != 0.0 || q != 0.0)
-            direction += FormatInCLocale("%d 0 0 %g %g 0\n", BusNumber(line), p / 100.0, q / 100.0);
-    }
-    WriteFileText(run.Path("dir.k"), direction);
+    WriteCardLoadDirection(run, casePath);
     for (int seed = 1; seed <= seeds; ++seed) {
         std::mt19937 random(static_cast<unsigned>(seed));
         CdfCase input(FileText(casePath));
@@ -406,4 +412,77 @@ TEST(TapRulesLong, RandomBandsKeepTheRulesAtEveryLoad) {
     CheckRandomBands("ieee300", TestDataPath("ieee300.cdf"), ieee300, 6, 0.005, SeedsToRun(1), tally);
     std::printf("states checked: %d\n", tally.states);
     EXPECT_GT(tally.states, 0);
+}
+
+namespace {
+
+// A transformer of the 300-bus case made to hold its bus in a band: its
+// branch record, ratio limits (columns 91-104) and band (columns 113-126).
+struct BandCard {
+    std::size_t index;
+    const char* ends;
+    const char* ratios;
+    const char* band;
+};
+
+// The 300-bus case with the cards changed, written to the run's folder.
+std::string With300BandCards(const FileRun& run, const std::vector<BandCard>& cards, CdfCase& input) {
+    input = CdfCase(FileText(TestDataPath("ieee300.cdf")));
+    for (const BandCard& card : cards) {
+        std::string& line = input.branches[card.index];
+        EXPECT_EQ(line.substr(0, 9), card.ends);
+        Put(line, 19, "2");
+        Put(line, 69, line.substr(5, 4));
+        Put(line, 91, card.ratios);
+        Put(line, 113, card.band);
+    }
+    const std::string path = run.Path("input.cdf");
+    WriteFileText(path, input.Text());
+    return path;
+}
+
+}  // namespace
+
+// Loads past which the first solve fails and the generators settle in
+// passes: the state the passes end with keeps the transformer rules.
+// Branch 37-9001 holding bus 9001 in 0.93556-0.97497 p.u. (a lower ratio
+// raises the bus) once stayed at 1.0271, the limit that lowers it, with
+// bus 9001 at 0.9194 and 0.8936; a ratio in range holds it at the lower
+// edge. With the six transformers of the second case, 63-64 and 143-144
+// go back to holding their buses on the way up the load, and the passes
+// find no state with settled generators that holds them: the state at the
+// limits is kept, and the run solves.
+TEST(TapRulesLong, ATapMeetsItsRulesWhereTheGeneratorsSettleInPasses) {
+    struct Case {
+        std::vector<BandCard> cards;
+        double lambda;
+        int held;  // a bus held at the lower edge of its band; 0: none
+        double lowEdge, minRatio, maxRatio;
+    };
+    const BandCard holds9001{0, "  37 9001", " 0.9757 1.0271", "0.935560.97497"};
+    const std::vector<BandCard> six = {{339, "  10   11", " 0.9934 1.1104", "0.960750.99892"},
+                                       {348, "  62   61", " 0.9529 1.0093", "0.981761.00659"},
+                                       {352, "  85   99", " 0.9418 1.0371", "0.950110.97422"},
+                                       {359, " 130  131", " 0.9897 1.0810", "0.985291.01315"},
+                                       {360, " 130  150", " 0.9939 1.0667", "0.957890.98801"},
+                                       {364, " 143  144", " 0.9900 1.0530", "0.986671.00062"}};
+    const Case cases[] = {{{holds9001}, 0.025, 9001, 0.93556, 0.9757, 1.0271},
+                          {{holds9001}, 0.027, 9001, 0.93556, 0.9757, 1.0271},
+                          {six, 0.0275, 0, 0.0, 0.0, 0.0}};
+    FileRun run("tap_after_passes");
+    WriteCardLoadDirection(run, TestDataPath("ieee300.cdf"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(FormatInCLocale("%zu cards, lambda %g", c.cards.size(), c.lambda));
+        CdfCase input("");
+        const std::string path = With300BandCards(run, c.cards, input);
+        ASSERT_TRUE(
+            run.Run(path, {"-K" + run.Path("dir.k"), FormatInCLocale("-L%g", c.lambda), "-W" + run.Path("s.cdf")}));
+        if (c.held != 0) {
+            const double ratio = Ratio(TransformerHolding(run, c.held));
+            EXPECT_GT(ratio, c.minRatio + 1e-5);
+            EXPECT_LT(ratio, c.maxRatio - 1e-5);
+            EXPECT_NEAR(run->FindBus(c.held)->voltage, c.lowEdge, 1e-4);
+        }
+        for (const std::string& rule : BrokenRules(input, run.Path("s.cdf"), run)) ADD_FAILURE() << rule;
+    }
 }
