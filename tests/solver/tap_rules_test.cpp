@@ -373,6 +373,19 @@ TEST(TapRulesLong, ATapPastTheNoseOfItsRatioRunsToItsLimitOnTheUpperBranch) {
     }
 }
 
+// The shared 300-bus case: 63-64 holds bus 64 at 0.9 p.u. until, near
+// lambda 0.02298, the network holding it turns and the ratio holding it
+// moves the bus away. Walked up again from the start with 63-64 parked,
+// the network finds no way to lambda 0.023; the tap is then parked where
+// the walk stalls, at 1.1 with bus 64 at 0.8855, as before: it once failed.
+TEST(TapRulesLong, ATapWhoseParkedNetworkFindsNoWayUpIsParkedWhereTheWalkStalls) {
+    FileRun run("tap_parked_at_stall");
+    WriteFileText(run.Path("dir.k"), FileText(TestDataPath("ieee300_loads.k")));
+    ASSERT_TRUE(run.Run(TestDataPath("ieee300.cdf"), {"-K" + run.Path("dir.k"), "-L0.023"}));
+    EXPECT_NEAR(Ratio(TransformerHolding(run, 64)), 1.1, 1e-9);
+    EXPECT_NEAR(run->FindBus(64)->voltage, 0.8855, 1e-4);
+}
+
 namespace {
 
 // Draws bands and ratio limits for `count` transformers of the input so
