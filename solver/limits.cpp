@@ -475,6 +475,13 @@ void Solver::ParkTapMoving(NetBranch& branch, bool rising) {
     parkedLast_ = &branch;
 }
 
+// An "R" transformer keeps its present ratio and its bus floats, so that
+// the network tells how that ratio moves the bus.
+void Solver::FixTapWhereItStands(NetBranch& branch) {
+    ParkAtRatioLimit(*network_, *branch.regulation().regulatedBus, branch, branch.tap);
+    ClassifyBuses();
+}
+
 // Whether the bus of the transformer parked last lies inside its voltage
 // band on a state solved with the tap parked: a ratio within its limits
 // then holds the bus there, and the tap had no cause to go to its limit

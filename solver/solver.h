@@ -187,6 +187,7 @@ public:
     bool SomeTapHoldsItsBus() const;
     bool SomeTapMayHoldItsBus() const;
     void ParkTapMoving(NetBranch& branch, bool rising);
+    void FixTapWhereItStands(NetBranch& branch);
     bool ParkedTapLeftItsBusInItsBand() const;
     void NoteRatiosAtStart();
     bool ParkHeldTapAtFold(int index);
@@ -714,6 +715,17 @@ private:
         const std::vector<double>& held;
     };
     bool ParkTapThatLostItsBus(const CurvePoint& held, const WalkedRatios& ratios, double next, int& result);
+    // A transformer holding its bus whose ratio moved the wrong way for
+    // its bus, and whether its tap was rising.
+    struct TurnedTap {
+        NetBranch* branch;
+        bool rising;
+    };
+    std::optional<TurnedTap> TapTurnedAgainstItsBus(const std::vector<double>& ratiosBefore,
+                                                    const std::vector<const NetBranch*>& skipped);
+    enum class Walk { Reached, Failed, TapTurned };
+    Walk WalkUpFrom(const CurvePoint& start, double target, bool parkTurnedTaps,
+                    const std::vector<const NetBranch*>& parkedAtStart, int& result, TurnedTap& turned);
     // While the load is walked up, the walk parks the taps that lose
     // their buses, not Newton's method.
     bool tapsWalked_ = false;

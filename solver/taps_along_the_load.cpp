@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,10 +122,43 @@ bool Solver::SolvesAtThisLoad(int first, Reorder reorder, int& result) {
 }
 
 // From `start` up to the load parameter `target`. True with the state at
-// the target and `result` its solve's iteration.
+// the target and `result` its solve's iteration. A transformer that turns
+// against its bus on the way has no ratio left that holds the bus on the
+// upper branch: its tap runs on to the limit it was moving towards. Parked
+// there from a state at the nose, Newton's method may fall to the lower
+// branch, so the walk starts again from the start with the tap parked,
+// where the network lies far from its nose at that limit.
 bool Solver::WalkTheLoadParkingTaps(const CurvePoint& start, double target, int& result) {
+    CurvePoint from = start;
+    std::vector<const NetBranch*> parkedAtStart;
+    bool parkTurnedTaps = true;
+    for (;;) {
+        TurnedTap turned{};
+        switch (WalkUpFrom(from, target, parkTurnedTaps, parkedAtStart, result, turned)) {
+        case Walk::Reached: return true;
+        case Walk::Failed:
+            // Where the network with those taps parked finds no way up,
+            // they lose their buses where the walk stalls, as any tap.
+            if (parkedAtStart.empty() || !parkTurnedTaps) return false;
+            parkTurnedTaps = false;
+            from = start;
+            continue;
+        case Walk::TapTurned: break;
+        }
+        RestoreCurvePoint(from);
+        ParkTapMoving(*turned.branch, turned.rising);
+        parkedAtStart.push_back(turned.branch);
+        SaveCurvePoint(from);
+    }
+}
+
+// One walk from `start` up to `target`, a tap that turns against its bus
+// told (`parkTurnedTaps`) unless it was parked at the start already
+// (`parkedAtStart`).
+Solver::Walk Solver::WalkUpFrom(const CurvePoint& start, double target, bool parkTurnedTaps,
+                                const std::vector<const NetBranch*>& parkedAtStart, int& result, TurnedTap& turned) {
     RestoreCurvePoint(start);
-    if (!SolvesAtThisLoad(1, Reorder::Yes, result)) return false;
+    if (!SolvesAtThisLoad(1, Reorder::Yes, result)) return Walk::Failed;
     CurvePoint held;
     SaveCurvePoint(held);
     const std::vector<double> ratiosAtStart = Ratios(*network_);
@@ -137,19 +171,75 @@ bool Solver::WalkTheLoadParkingTaps(const CurvePoint& start, double target, int&
         const double next = std::fabs(target - reached) <= std::fabs(step) ? target : reached + step;
         LoadWalkStep(next);
         const WalkedRatios ratios{ratiosAtStart, ratiosBefore, ratiosHeld};
-        if (SolvesAtThisLoad(1, Reorder::Yes, result) ||
-            (std::fabs(step) <= shortest && ParkTapThatLostItsBus(held, ratios, next, result))) {
+        const bool solved = SolvesAtThisLoad(1, Reorder::Yes, result);
+        const std::optional<TurnedTap> turnedHere =
+            solved && parkTurnedTaps ? TapTurnedAgainstItsBus(ratiosHeld, parkedAtStart) : std::nullopt;
+        const bool shortestStep = std::fabs(step) <= shortest;
+        if (turnedHere && shortestStep) {
+            turned = *turnedHere;
+            return Walk::TapTurned;
+        }
+        if ((solved && !turnedHere) || (shortestStep && ParkTapThatLostItsBus(held, ratios, next, result))) {
             ratiosBefore = std::exchange(ratiosHeld, Ratios(*network_));
             SaveCurvePoint(held);
             reached = next;
             step *= 2.0;
             continue;
         }
-        if (std::fabs(step) <= shortest) return false;
+        if (shortestStep) return Walk::Failed;
         RestoreCurvePoint(held);
         step /= 2.0;
     }
-    return true;
+    return Walk::Reached;
+}
+
+// A transformer holding its bus at an edge of its band whose ratio moved
+// over the step from `ratiosBefore` the way that, at the state reached,
+// takes the bus further out of its band (the sensitivity of the bus to
+// the ratio, held fixed, from the Jacobian). Such a state lies past a nose,
+// of the network at that ratio or of the network holding the bus: it
+// holds the bus only on a lower branch, which a tap changer, moving only
+// to bring its bus back, does not reach. The state reached is kept as it
+// was.
+std::optional<Solver::TurnedTap> Solver::TapTurnedAgainstItsBus(const std::vector<double>& ratiosBefore,
+                                                                const std::vector<const NetBranch*>& skipped) {
+    // The state, and the store with the solve's factor and pivot order (the
+    // sensitivities take a store of their own), as the next solve would
+    // find them had none been taken.
+    CurvePoint reached;
+    std::optional<SparseMatrix> store;
+    const int factorSign = factorSign_;
+    std::optional<TurnedTap> turned;
+    std::size_t k = 0;
+    for (const auto& owned : network_->branches) {
+        NetBranch& branch = *owned;
+        const double moved = branch.tap - ratiosBefore[k++];
+        if (branch.code != "R" || moved == 0.0 ||
+            std::find(skipped.begin(), skipped.end(), &branch) != skipped.end())
+            continue;
+        const NetBus& bus = *branch.regulation().regulatedBus;
+        if (!(bus.maxVoltage > bus.minVoltage)) continue;
+        const bool atLowerEdge = bus.voltage <= bus.minVoltage + kBandMargin;
+        if (!atLowerEdge && bus.voltage < bus.maxVoltage - kBandMargin) continue;
+        if (!store) {
+            store.emplace(std::exchange(matrix_, SparseMatrix()));
+            SetMatrixOrder(matrixOrder_);
+            SaveCurvePoint(reached);
+        }
+        FixTapWhereItStands(branch);
+        const std::optional<double> perTap = HeldBusVoltagePerTap(branch, Loads::Models);
+        RestoreCurvePoint(reached);
+        const double busMoved = perTap.value_or(0.0) * moved;
+        if (atLowerEdge ? busMoved < 0.0 : busMoved > 0.0) {
+            turned = TurnedTap{&branch, moved > 0.0};
+            break;
+        }
+    }
+    if (store) {
+        matrix_ = std::move(*store);
+        factorSign_ = factorSign;
+    }
+    return turned;
 }
 
 // Back at `held`, the transformer holding a bus whose ratio moved the most

@@ -322,6 +322,72 @@ TEST(TapRules, ACaseLoadedPastWhatItsRatioHoldsSolvesAsTheWalkedLoadDoes) {
 
 namespace {
 
+// The 300-bus case with 63-64 made a fixed transformer at 1.1: 62-61 holds
+// bus 61 in 0.9-1.1 p.u. with its ratio in 0.9-1.1, and near lambda 0.0272
+// the network at 62-61's ratio turns past its nose just as bus 61 reaches
+// the lower edge of its band.
+std::string Ieee300WithFixedTransformer(const FileRun& run) {
+    CdfCase input(FileText(TestDataPath("ieee300.cdf")));
+    for (std::string& line : input.branches)
+        if (BusNumber(line) == 63 && static_cast<int>(Number(line, 6, 4)) == 64) {
+            Put(line, 19, "1");
+            Put(line, 77, "1.1000");
+        }
+    const std::string path = run.Path("fixed_63_64.cdf");
+    WriteFileText(path, input.Text());
+    return path;
+}
+
+}  // namespace
+
+// Past that turn a ratio holds bus 61 at its edge only on the lower branch
+// (bus 64 near 0.796 p.u. at lambda 0.02735), where moving the ratio on the
+// way it moved takes the bus further out; further up no held state exists
+// and the runs failed. The tap runs to 0.9, which leaves bus 61 inside its
+// band: every load solves to the state that the network with the answer's
+// ratios fixed reaches from the case's own start, every rule kept.
+TEST(TapRulesLong, ATapPastTheNoseOfItsRatioRunsToItsLimitOnTheUpperBranch) {
+    FileRun run("tap_upper_branch");
+    const std::string path = Ieee300WithFixedTransformer(run);
+    const CdfCase input(FileText(path));
+    WriteFileText(run.Path("dir.k"), FileText(TestDataPath("ieee300_loads.k")));
+    for (const double lambda : {0.02735, 0.0274, 0.028, 0.0283}) {
+        SCOPED_TRACE(lambda);
+        const std::string load = FormatInCLocale("-L%g", lambda);
+        ASSERT_TRUE(run.Run(path, {"-K" + run.Path("dir.k"), load, "-W" + run.Path("s.cdf")}));
+        const double v61 = run->FindBus(61)->voltage, v64 = run->FindBus(64)->voltage;
+        EXPECT_GT(v64, 0.81);
+        for (const std::string& rule : BrokenRules(input, run.Path("s.cdf"), run)) ADD_FAILURE() << rule;
+        const CdfCase written(FileText(run.Path("s.cdf")));
+        CdfCase fixed = input;
+        for (std::size_t k = 0; k < fixed.branches.size(); ++k) {
+            std::string& line = fixed.branches[k];
+            if (Field(line, 19, 1) != "2") continue;
+            Put(line, 19, "1");
+            Put(line, 77, Field(written.branches[k], 77, 6));
+        }
+        WriteFileText(run.Path("ratios_fixed.cdf"), fixed.Text());
+        ASSERT_TRUE(run.Run(run.Path("ratios_fixed.cdf"), {"-K" + run.Path("dir.k"), load}));
+        EXPECT_NEAR(run->FindBus(61)->voltage, v61, 2e-4);
+        EXPECT_NEAR(run->FindBus(64)->voltage, v64, 2e-4);
+    }
+}
+
+// The shared 300-bus case: 63-64 holds bus 64 at 0.9 p.u. until, near
+// lambda 0.02298, the network holding it turns and the ratio holding it
+// moves the bus away. Walked up again from the start with 63-64 parked,
+// the network finds no way to lambda 0.023; the tap is then parked where
+// the walk stalls, at 1.1 with bus 64 at 0.8855, as before: it once failed.
+TEST(TapRulesLong, ATapWhoseParkedNetworkFindsNoWayUpIsParkedWhereTheWalkStalls) {
+    FileRun run("tap_parked_at_stall");
+    WriteFileText(run.Path("dir.k"), FileText(TestDataPath("ieee300_loads.k")));
+    ASSERT_TRUE(run.Run(TestDataPath("ieee300.cdf"), {"-K" + run.Path("dir.k"), "-L0.023"}));
+    EXPECT_NEAR(Ratio(TransformerHolding(run, 64)), 1.1, 1e-9);
+    EXPECT_NEAR(run->FindBus(64)->voltage, 0.8855, 1e-4);
+}
+
+namespace {
+
 // Draws bands and ratio limits for `count` transformers of the input so
 // that their taps meet limits on both sides as the load grows.
 void DrawBands(CdfCase& input, const std::vector<std::size_t>& candidates, std::size_t count, std::mt19937& random) {
