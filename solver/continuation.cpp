@@ -94,8 +94,6 @@ struct Solver::ContinuationTrace {
     bool stopRequested = false;
     bool noseSeen = false;
     bool stopLevelDue = false;      // the curve has climbed above the fall that set the stop level
-    bool voltageTakenBack = false;  // past the nose, a generator took its voltage back since lambda last moved
-    bool fellAfterTakeBack = false; // ... and the curve went on down after it, and has not climbed since
     double stopLevel = 0.0;         // lambda at which the lower branch ends
     bool aboveStopLevel = false;    // lambda has risen above the stop level
     double keptLambda = 0.0;        // lambda of the latest row written to the table itself
@@ -751,47 +749,19 @@ void Solver::WatchForNose(ContinuationTrace& trace, double lambdaBefore) {
         DoubleOption('S', share, 0.0, 1.0);
         if (share >= 0.0) trace.stopLevel = share * lambdaBefore;
     }
-    NoteFallAfterTakeBack(trace, lambdaBefore);
-    // The curve ends at the stop level on its way down: a point that has
-    // not yet risen above it (a limit met at the base case, switched there)
-    // is where the tracing starts.
+    // The curve ends at the first point at or below the stop level on its
+    // way down: a point that has not yet risen above it (a limit met at the
+    // base case, switched there) is where the tracing starts. No point is
+    // traced below the level while a generator held at a reactive limit is
+    // still on its way back to its set-point: where one could turn the
+    // curve up again (a curve started further up, its level close below a
+    // fold such a generator made), that is tried at the point itself, one
+    // solve per generator (ClimbAgainAtTheStop).
     const bool atStopLevel = lambda_ - trace.stopLevel <= 1e-10;
     if (!atStopLevel) trace.aboveStopLevel = true;
     if ((trace.maxPasses > 0 && trace.passCount >= trace.maxPasses) ||
-        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen) && !RecoveryUnderWay(trace)))
+        (atStopLevel && (trace.aboveStopLevel || trace.noseSeen)))
         trace.stopRequested = true;
-}
-
-// Past the nose, whether a generator that took its voltage back turned the
-// curve up: the first point after it at which lambda moves tells. Down the
-// lower branch the generators held at their limits take their voltages back
-// one after another with lambda still falling; a fold that a held generator
-// made turns up where it takes its voltage back. A climb clears the mark.
-void Solver::NoteFallAfterTakeBack(ContinuationTrace& trace, double lambdaBefore) const {
-    if (std::fabs(lambda_ - lambdaBefore) > curve_.stepTolerance) {
-        if (trace.voltageTakenBack || lambda_ > lambdaBefore) trace.fellAfterTakeBack = lambda_ < lambdaBefore;
-        trace.voltageTakenBack = false;
-    }
-    const auto tookVoltageBack = [](const HeldControl& before) {
-        return before.control != 'V' && before.bus->control == 'V';
-    };
-    if (trace.noseSeen && trace.switchedHere &&
-        std::any_of(trace.switchedControls.begin(), trace.switchedControls.end(), tookVoltageBack))
-        trace.voltageTakenBack = true;
-}
-
-// Whether the curve may still climb again above the stop level: controls
-// have just switched here, or a generator held at a reactive limit reaches
-// its set-point within two more steps like the last one (its voltage falling
-// to it at its lower limit, or rising to it at its upper one), where it
-// takes its voltage back and the curve can turn up. Only a stop level
-// above the base load waits for it. The wait is bounded by the first
-// generator that takes its voltage back: where the curve goes on down after
-// it (as the lower branch does), the curve ends at the stop level.
-bool Solver::RecoveryUnderWay(const ContinuationTrace& trace) const {
-    if (!(trace.stopLevel > 0.0) || lambda_ <= 1e-10 || trace.fellAfterTakeBack) return false;
-    if (trace.switchedHere) return true;
-    return !GeneratorsReturningToTheirTargets(2.0).empty();
 }
 
 // The tangent at the point, where the tracing has not taken it yet: a try
@@ -853,7 +823,7 @@ bool Solver::ClimbAgainAtTheStop(ContinuationTrace& trace) {
     if (!trace.startedFurtherUp || !trace.noseSeen || !switches_.recovery ||
         (trace.maxPasses > 0 && trace.passCount >= trace.maxPasses))
         return false;
-    std::vector<NetBus*> returning = GeneratorsReturningToTheirTargets(0.0);
+    std::vector<NetBus*> returning = GeneratorsReturningToTheirTargets();
     std::erase_if(returning, [&](const NetBus* bus) {
         return std::find(trace.takenBackAtStops.begin(), trace.takenBackAtStops.end(), bus) !=
                trace.takenBackAtStops.end();

@@ -9,25 +9,21 @@
 // turn there and climb again.
 
 // `before`: the bus's voltage at the base point of the last step.
-bool Solver::ReturnsToItsTarget(const NetBus& bus, double before, double stepsLeft) const {
+bool Solver::ReturnsToItsTarget(const NetBus& bus, double before) const {
     if (bus.voltageColumn != VoltageColumn::GeneratorVoltage || bus.control != 'Q') return false;
     const double v = bus.voltage;
     const double target = bus.voltageTarget;
-    if (bus.generationQ <= bus.effectiveMinQ && v >= target && v < before)
-        return stepsLeft <= 0.0 || v - target <= stepsLeft * (before - v);
-    if (bus.generationQ >= bus.effectiveMaxQ && v <= target && v > before)
-        return stepsLeft <= 0.0 || target - v <= stepsLeft * (v - before);
-    return false;
+    if (bus.generationQ <= bus.effectiveMinQ && v >= target && v < before) return true;
+    return bus.generationQ >= bus.effectiveMaxQ && v <= target && v > before;
 }
 
 // The generators whose voltages the last step moved towards their
-// set-points, at most `stepsLeft` such steps away from them (0: however
-// far).
-std::vector<NetBus*> Solver::GeneratorsReturningToTheirTargets(double stepsLeft) const {
+// set-points, however far from them.
+std::vector<NetBus*> Solver::GeneratorsReturningToTheirTargets() const {
     std::vector<NetBus*> returning;
     std::size_t index = 0;
     for (const auto& bus : network_->buses)
-        if (ReturnsToItsTarget(*bus, curve_.base.BusVoltage(index++), stepsLeft)) returning.push_back(bus.get());
+        if (ReturnsToItsTarget(*bus, curve_.base.BusVoltage(index++))) returning.push_back(bus.get());
     return returning;
 }
 

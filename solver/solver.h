@@ -749,10 +749,8 @@ private:
     bool CorrectBeforeTheLimit(ContinuationTrace& trace, Reorder reorder);
     bool ReverseAtLimit(ContinuationTrace& trace, bool converged);
     void WatchForNose(ContinuationTrace& trace, double lambdaBefore);
-    void NoteFallAfterTakeBack(ContinuationTrace& trace, double lambdaBefore) const;
-    bool RecoveryUnderWay(const ContinuationTrace& trace) const;
-    bool ReturnsToItsTarget(const NetBus& bus, double before, double stepsLeft) const;
-    std::vector<NetBus*> GeneratorsReturningToTheirTargets(double stepsLeft) const;
+    bool ReturnsToItsTarget(const NetBus& bus, double before) const;
+    std::vector<NetBus*> GeneratorsReturningToTheirTargets() const;
     int SolveWithVoltagesTakenBack(const std::vector<NetBus*>& returning);
     bool ClimbAgainAtTheStop(ContinuationTrace& trace);
     bool ParkHeldTapAtTheTurn(ContinuationTrace& trace);

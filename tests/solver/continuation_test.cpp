@@ -668,19 +668,27 @@ TEST(Continuation, AStartNearTheNoseReachesTheSameNose) {
 // their upper reactive limits take their voltages back one after another,
 // lambda falling on after each. The stop waited for the next one about to
 // do so, and the curve went on down past its stop level (option S, 0.8 of
-// the nose's lambda) by 10 and 14 rows, to the base load. It ends at the
-// first point at or below that level.
+// the nose's lambda counted from the start) by 10 and 14 rows, to the base
+// load; started at half its limit (option L), case300 still went one
+// point past it, down to where the generator it waited for had its voltage
+// back. It ends at the first point at or below that level.
 TEST(Continuation, TheLowerBranchEndsAtTheStopShare) {
-    for (const char* caseName : {"case300", "ieee300"}) {
+    struct Case {
+        const char* name;
+        double start;
+    };
+    const Case cases[] = {{"case300", 0.0}, {"case300", 0.0055775}, {"ieee300", 0.0}};
+    for (const Case& c : cases) {
         ScratchFolder folder("continuation_stop_share");
-        WriteFileText(folder / "dir.k", LoadGrowthDirections(caseName));
+        WriteFileText(folder / "dir.k", LoadGrowthDirections(c.name));
         for (const char* tableOption : {"-c", "-H"}) {
-            SCOPED_TRACE(std::string(caseName) + " " + tableOption);
-            ASSERT_EQ(TraceCaseCurve(folder, caseName, tableOption, {"-S0.8"}), 1);
+            SCOPED_TRACE(FormatInCLocale("%s -L%g %s", c.name, c.start, tableOption));
+            ASSERT_EQ(TraceCaseCurve(folder, c.name, tableOption, {FormatInCLocale("-L%.8g", c.start), "-S0.8"}), 1);
             const std::vector<double> load = TableLoads((folder / "pv.txt").string());
             ASSERT_GE(load.size(), 3u);
             const std::size_t nose = IndexOfLargest(load);
-            const double stopLoad = load.front() * (1.0 + 0.8 * (load[nose] / load.front() - 1.0));
+            const double startLoad = load.front() * (1.0 + c.start);
+            const double stopLoad = startLoad + 0.8 * (load[nose] - startLoad);
             ASSERT_GT(load.size(), nose + 1);
             EXPECT_LE(load.back(), stopLoad * (1.0 + 1e-9));
             EXPECT_GT(load[load.size() - 2], stopLoad);

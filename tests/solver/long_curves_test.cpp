@@ -129,6 +129,37 @@ TEST(LongCurves, AStartWhereAPlainFlowConvergesIsTaken) {
     EXPECT_GT(load.back(), load.front() * (1.0 + start));
 }
 
+// Started at half their limits (option L), the 3012- and 2869-bus
+// networks went on down past their stop level (option S, 0.8 of the nose's
+// lambda counted from the start) by 5 and 1 points: the stop waited while a
+// generator held at its reactive limit was on its way back to its
+// set-point, and then for the point after it took its voltage back. Each
+// curve ends at the first point at or below that level.
+TEST(LongCurves, ALowerBranchEndsAtTheFirstPointBelowItsStopShare) {
+    struct Case {
+        const char* name;
+        double start;
+    };
+    const Case cases[] = {{"case3012wp", 0.049558}, {"case2869pegase", 0.0233745}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder("long_curves_stop_share");
+        WriteFileText(folder / "dir.k", LoadGrowthDirections(TestDataPath(std::string(c.name) + ".cdf")));
+        SolverHandle solver;
+        ASSERT_EQ(TraceCurve(solver, folder, c.name,
+                             {FormatInCLocale("-L%.8g", c.start), "-S0.8", "-H" + (folder / "pv.txt").string()}),
+                  1)
+            << solver->GetFailureReason();
+        const std::vector<double> load = TableLoads((folder / "pv.txt").string());
+        const std::size_t nose = static_cast<std::size_t>(std::max_element(load.begin(), load.end()) - load.begin());
+        ASSERT_GT(load.size(), nose + 2);
+        const double startLoad = load.front() * (1.0 + c.start);
+        const double stopLoad = startLoad + 0.8 * (load[nose] - startLoad);
+        EXPECT_LE(load.back(), stopLoad * (1.0 + 1e-9));
+        EXPECT_GT(load[load.size() - 2], stopLoad);
+    }
+}
+
 // Near the nose of the 500-bus network generator 412's upper limit was
 // taken to lie at the point before it (lambda hardly moved on the step to
 // it); switched there, the corrector failed, and its retry from that point
