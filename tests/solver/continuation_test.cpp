@@ -898,6 +898,17 @@ TEST(Continuation, AStepThatJumpsFarFromItsPredictionIsTakenShorter) {
         for (const auto& row : rows.rows)
             for (std::size_t bus = 0; bus + 1 < row.size(); ++bus) ASSERT_LT(row[bus], 1.2);
     }
+
+    // A long step that the corrector brings down round the knee is no jump:
+    // from the two-bus base case without reactive load the step foresees no
+    // voltage change, and its corrector lowers bus 2 by 0.2 p.u. and more.
+    for (const char* step : {"-k1", "-k1000"}) {
+        SCOPED_TRACE(step);
+        TwoBusFileRun run;
+        ASSERT_EQ(run.Run({step}), 1);
+        const std::vector<double> load = ReadTable(run.Text()).Column(2);
+        EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 1.0, 1e-3);
+    }
 }
 
 // The slack (1.0 p.u., reactive range -30 to 30 Mvar) feeds bus 2 over a
