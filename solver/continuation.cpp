@@ -669,7 +669,8 @@ bool Solver::LimitOnTheWay(ContinuationTrace& trace, double overshoot) {
 // Newton's method on the network and the arc-length equation from the
 // predicted point. After a failed try the step is halved and the state set
 // again from the base point: ten tries, the last one with Newton's own
-// limit switching. Success also needs lambda not below the base load.
+// limit switching. Success also needs lambda not below the base load, and
+// the point near the one predicted: a solve that jumps far from it fails.
 // A last try that fails leaves the controls in the modes it started in, so
 // that a step back to the base point finds them as they were there.
 bool Solver::Correct(Reorder reorder, int& result) {
@@ -681,9 +682,10 @@ bool Solver::Correct(Reorder reorder, int& result) {
             SetQuietRun(Quiet::Yes, LimitChecks::Due);
         }
         curve_.lastCorrectorTry = last;
+        NotePredictedVoltages();
         result = SolvePowerFlow(1, reorder, Refresh::EveryIteration, Loads::Models);
         SetQuietRun(Quiet::Yes, LimitChecks::Done);
-        if (result > 0 && lambda_ > -1e-4) return true;
+        if (result > 0 && lambda_ > -1e-4 && !CorrectorJumped()) return true;
         if (last) {
             modes.Restore(*network_);
             ClassifyBuses();
@@ -701,8 +703,9 @@ bool Solver::Correct(Reorder reorder, int& result) {
 // is corrected on to the limit, where the next step switches the controls.
 bool Solver::CorrectBeforeTheLimit(ContinuationTrace& trace, Reorder reorder) {
     curve_.lastCorrectorTry = false;
+    NotePredictedVoltages();
     trace.lastResult = SolvePowerFlow(1, reorder, Refresh::EveryIteration, Loads::Models);
-    if (trace.lastResult > 0 && lambda_ > -1e-4) return true;
+    if (trace.lastResult > 0 && lambda_ > -1e-4 && !CorrectorJumped()) return true;
     trace.beforeSwitch.modes.Restore(*network_);
     ClassifyBuses();
     trace.switchedControls = std::move(trace.beforeSwitch.switchedControls);

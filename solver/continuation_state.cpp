@@ -15,6 +15,18 @@ constexpr double kVoltageFloor = 0.00001;
 // Relative difference below which a value read back counts as the one set.
 constexpr double kReadBackRounding = 1e-12;
 
+// A corrector that raises a bus voltage (p.u.) by more than this many times
+// the predictor's largest voltage move (or kSmallestForeseenMove, where the
+// predictor hardly moved a voltage) has not brought the step back onto its
+// curve: it has landed on another solution of the equations, where the
+// whole network's voltages were lifted at once (a branch of generators held
+// at their limits far above their set-points). On the curve the step
+// follows, the corrector moves the state by about the step's own length or
+// less; only falls may be larger, where a long step bends round the knee
+// of the curve from a point at which no voltage was foreseen to move.
+constexpr double kLargestCorrectionShare = 4.0;
+constexpr double kSmallestForeseenMove = 0.025;
+
 // What a bus's voltage column moves: the voltage, the reactive generation
 // that holds it, lambda at the parameter bus, the ratio of the transformers
 // that hold it (they move alike, so the first stands for them), or a remote
@@ -181,6 +193,25 @@ void Solver::ChooseSwitchCandidate() {
     }
     curve_.switchCandidate = candidate;
     curve_.elasticity = candidate && curve_.parameterStep != 0.0 ? kept / std::fabs(curve_.parameterStep) : 0.0;
+}
+
+void Solver::NotePredictedVoltages() {
+    std::vector<double>& predicted = curve_.predictedVoltages;
+    predicted.clear();
+    for (const auto& bus : network_->buses) predicted.push_back(bus->voltage);
+}
+
+bool Solver::CorrectorJumped() const {
+    double predictedMove = 0.0;
+    double correction = 0.0;
+    std::size_t k = 0;
+    for (const auto& bus : network_->buses) {
+        const double predicted = curve_.predictedVoltages[k];
+        predictedMove = std::max(predictedMove, std::fabs(predicted - curve_.base.BusVoltage(k)));
+        correction = std::max(correction, bus->voltage - predicted);
+        ++k;
+    }
+    return correction > kLargestCorrectionShare * std::max(predictedMove, kSmallestForeseenMove);
 }
 
 double Solver::MonitoredVoltageSum() const {

@@ -37,6 +37,9 @@ struct ContinuationState {
     // and after the latest step.
     double monitoredBase = 0.0;
     double monitoredAfter = 0.0;
+    // Bus voltages of the predicted point the corrector starts from, by bus
+    // in list order.
+    std::vector<double> predictedVoltages;
     // The corrector's solve was its last try, with Newton's own limit
     // switching on.
     bool lastCorrectorTry = false;

@@ -677,6 +677,11 @@ public:
     // step is applied (answering the overshoot) and, while lambda is the
     // parameter, the bus that may take it over is chosen.
     double TakePredictorStep();
+    // The bus voltages of the predicted point, before the corrector moves
+    // them; and whether the corrector has since carried the state much
+    // further than the step moved it.
+    void NotePredictedVoltages();
+    bool CorrectorJumped() const;
     int SwitchParameter();
     void RankByTangent(std::span<const double> t, bool first);
     // The stops a tracing watches for at each point (options 7 and 8).

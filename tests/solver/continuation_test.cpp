@@ -872,6 +872,53 @@ TEST(Continuation, OptionGFromAStartHighOnTheCurveReachesItsNose) {
     }
 }
 
+// A coarse step tolerance leaves steps long on the lower branch, where the
+// corrector can converge far from the point it was given: every voltage
+// lifted by about 1 p.u. at once (bus 1 of the 30-bus case to 2.03 p.u.)
+// while the step foresaw a few thousandths. Such a step is shortened as a
+// failed one is: the table keeps no row of that branch (it once kept rows
+// up to 1.94 p.u., above the nose, or the run failed when a voltage passed
+// 2 p.u.), and the curve ends past its nose.
+TEST(Continuation, AStepThatJumpsFarFromItsPredictionIsTakenShorter) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        double noseLambda;  // from the base load
+    };
+    const Case cases[] = {
+        {"case30", {"-o0.1", "-k1"}, 1.2722242},
+        {"case30", {"-o0.01", "-k1"}, 1.2722242},
+        {"case30", {"-o0.01", "-k3"}, 1.2722242},
+        {"case14", {"-o0.01", "-k1", "-G"}, 0.2581690},
+    };
+    ScratchFolder folder("continuation_step_jump");
+    for (const Case& c : cases) {
+        std::string trace = c.name;
+        for (const std::string& option : c.options) trace += " " + option;
+        SCOPED_TRACE(trace);
+        WriteFileText(folder / "dir.k", LoadGrowthDirections(c.name));
+        std::vector<std::string> options = c.options;
+        options.push_back("-l" + (folder / "messages.txt").string());
+        ASSERT_EQ(TraceCaseCurve(folder, c.name, "-H", options), 1) << FileText(folder / "messages.txt");
+        const ContinuationTable rows = ReadTable(FileText(folder / "pv.txt"));
+        const std::vector<double> load = rows.Column(rows.names.size() - 1);
+        EXPECT_LT(*std::max_element(load.begin(), load.end()), load.front() * (1.0 + c.noseLambda) * (1.0 + 1e-3));
+        for (const auto& row : rows.rows)
+            for (std::size_t bus = 0; bus + 1 < row.size(); ++bus) ASSERT_LT(row[bus], 1.2);
+    }
+
+    // A long step that the corrector brings down round the knee is no jump:
+    // from the two-bus base case without reactive load the step foresees no
+    // voltage change, and its corrector lowers bus 2 by 0.2 p.u. and more.
+    for (const char* step : {"-k1", "-k1000"}) {
+        SCOPED_TRACE(step);
+        TwoBusFileRun run;
+        ASSERT_EQ(run.Run({step}), 1);
+        const std::vector<double> load = ReadTable(run.Text()).Column(2);
+        EXPECT_NEAR(*std::max_element(load.begin(), load.end()), 1.0, 1e-3);
+    }
+}
+
 // The slack (1.0 p.u., reactive range -30 to 30 Mvar) feeds bus 2 over a
 // line of X = 0.5 p.u.; bus 2's load grows by 0.1 p.u. and gives 1 p.u. of
 // reactive power per unit of lambda. The slack takes that reactive power
