@@ -820,11 +820,10 @@ TEST(TapAtItsLimitLong, On300BusesATapThatLostItsBusCarriesTheLoadToTheNose) {
     }
 }
 
-// The same case with transformer 63-64 fixed at 1.1: transformer 62-61
-// holds bus 61 in its band by a ratio in its range up to the fold, so it
-// is never parked there; parked at 0.9, it led past lambda 0.0274 to
-// states on a lower branch (bus 64 rising with the load).
-TEST(TapAtItsLimitLong, ATapWhoseRatioStillHoldsItsBusIsNotParked) {
+// The same case with transformer 63-64 fixed at 1.1: past the turn of
+// 62-61's ratio the tap runs to 0.9 and every load up to 0.0283 solves on
+// the upper branch, bus 61 in its band and bus 64 falling with the load.
+TEST(TapAtItsLimitLong, ATapPastTheTurnOfItsRatioLeavesBus64FallingWithTheLoad) {
     FileRun run("tap_not_parked_300");
     WriteFileText(run.Path("dir.k"), FileText(TestDataPath("ieee300_loads.k")));
     std::string text = FileText(TestDataPath("ieee300.cdf"));
@@ -838,13 +837,8 @@ TEST(TapAtItsLimitLong, ATapWhoseRatioStillHoldsItsBusIsNotParked) {
     double lastVoltage64 = 2.0;
     for (const double lambda : {0.0273, 0.02735, 0.028, 0.0283}) {
         SCOPED_TRACE(lambda);
-        if (run.Run(casePath, {FormatInCLocale("-L%g", lambda), messages}) != 1) {
-            EXPECT_GT(lambda, 0.02735);
-            continue;
-        }
-        const NetBus& bus61 = *run->FindBus(61);
-        EXPECT_NE(bus61.regulatingBranches.begin()->branch->code, "TR");
-        EXPECT_GE(bus61.voltage, 0.9 - 1e-4);
+        ASSERT_EQ(run.Run(casePath, {FormatInCLocale("-L%g", lambda), messages}), 1);
+        EXPECT_GE(run->FindBus(61)->voltage, 0.9 - 1e-4);
         EXPECT_LT(run->FindBus(64)->voltage, lastVoltage64);
         lastVoltage64 = run->FindBus(64)->voltage;
     }
