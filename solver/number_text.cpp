@@ -114,6 +114,16 @@ bool OnlyBlanks(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
+// `value` is set only where the number fills the text, blanks aside.
+template <typename Number>
+bool ReadWhole(std::string_view text, Number& value, std::size_t (*read)(std::string_view, Number&)) {
+    Number number{};
+    const std::size_t length = read(text, number);
+    if (length == 0 || !OnlyBlanks(text.substr(length))) return false;
+    value = number;
+    return true;
+}
+
 }  // namespace
 
 bool ParseDouble(std::string_view text, double& value) {
@@ -125,19 +135,11 @@ bool ParseInt(std::string_view text, int& value) {
 }
 
 bool ParseWholeDouble(std::string_view text, double& value) {
-    double read = 0.0;
-    const std::size_t length = ReadDouble(text, read);
-    if (length == 0 || !OnlyBlanks(text.substr(length))) return false;
-    value = read;
-    return true;
+    return ReadWhole(text, value, ReadDouble);
 }
 
 bool ParseWholeInt(std::string_view text, int& value) {
-    int read = 0;
-    const std::size_t length = ReadInt(text, read);
-    if (length == 0 || !OnlyBlanks(text.substr(length))) return false;
-    value = read;
-    return true;
+    return ReadWhole(text, value, ReadInt);
 }
 
 std::string FormatInCLocale(const char* format, ...) {
