@@ -151,37 +151,52 @@ SolvedState ReadSolvedState(const CdfCase& written) {
 }
 
 // The written case with every band transformer of the input fixed at its
-// solved ratio, one of them (`moved`) at `ratio`: solved again, the voltage
-// of `bus`; 0 where it does not solve.
-class FixedRatioSolves {
+// solved ratio, solved again and again from the state found last: a ratio
+// moved across its range in small steps is a way Newton's method can
+// follow where one long jump would lose it.
+class FixedRatioCase {
 public:
-    FixedRatioSolves(const CdfCase& written, const std::vector<BandTransformer>& transformers, const FileRun& run)
-        : written_(written), transformers_(transformers), run_(run) {}
-
-    double Voltage(std::size_t moved, double ratio, int bus) {
-        CdfCase fixed = written_;
-        for (const BandTransformer& t : transformers_) {
-            std::string& line = fixed.branches[t.index];
+    FixedRatioCase(const CdfCase& written, const std::vector<BandTransformer>& transformers, const FileRun& run)
+        : current_(written), run_(run) {
+        for (const BandTransformer& t : transformers) {
+            std::string& line = current_.branches[t.index];
             Put(line, 19, "1");
             Put(line, 69, "   0");
-            if (t.index == moved) Put(line, 77, FormatInCLocale("%6.4f", ratio));
         }
-        const std::string path = run_.Path("fixed.cdf");
-        WriteFileText(path, fixed.Text());
-        SolverHandle solver;
-        RunArguments arguments({"-I", path, run_.Path("fixed_out.txt"), "-l" + run_.Path("fixed_messages.txt")});
-        if (solver->Main(arguments.Count(), arguments.Items(), 0) != 1) return 0.0;
-        return solver->FindBus(bus)->voltage;
     }
 
+    // Solved from where it stands, `branch` moved to `ratio`: the voltage
+    // of `bus`, 0 where it does not solve.
+    double Voltage(std::size_t branch, double ratio, int bus) {
+        Put(current_.branches[branch], 77, FormatInCLocale("%6.4f", ratio));
+        return Solve() ? state_.voltage.at(bus) : 0.0;
+    }
+
+    // Solved from where it stands: whether it solves.
+    bool Solve() {
+        const std::string path = run_.Path("fixed.cdf"), solved = run_.Path("fixed_solved.cdf");
+        WriteFileText(path, current_.Text());
+        SolverHandle solver;
+        RunArguments arguments({"-I", path, "-W" + solved, run_.Path("fixed_out.txt"),
+                                "-l" + run_.Path("fixed_messages.txt")});
+        if (solver->Main(arguments.Count(), arguments.Items(), 0) != 1) return false;
+        current_ = CdfCase(FileText(solved));
+        state_ = ReadSolvedState(current_);
+        return true;
+    }
+
+    const SolvedState& State() const { return state_; }
+
 private:
-    const CdfCase& written_;
-    const std::vector<BandTransformer>& transformers_;
+    CdfCase current_;
+    SolvedState state_;
     const FileRun& run_;
 };
 
 constexpr double kVoltageTolerance = 2e-4;  // the written case's digits and the solve's tolerance
 constexpr double kRatioTolerance = 2e-5;
+constexpr double kRatioWalkStep = 0.005;
+constexpr double kSolvedDrift = 2e-3;  // a solved state solved again moves by its digits only
 
 // The broken rules of the state written to `writtenPath`, one text each.
 std::vector<std::string> BrokenRules(const CdfCase& input, const std::string& writtenPath, const FileRun& run) {
@@ -190,12 +205,28 @@ std::vector<std::string> BrokenRules(const CdfCase& input, const std::string& wr
     if (written.branches.size() != input.branches.size()) return {"the written case has other branches"};
     const SolvedState state = ReadSolvedState(written);
     const std::vector<BandTransformer> transformers = BandTransformers(input);
-    FixedRatioSolves solves(written, transformers, run);
+    // A state reported as solved is one: solved again with its ratios as
+    // they stand, it stays where it is.
+    FixedRatioCase again(written, transformers, run);
+    if (!again.Solve()) return {"the written state does not solve again"};
+    int furthest = 0;
+    double drift = 0.0;
+    for (const auto& [bus, v] : state.voltage)
+        if (std::fabs(again.State().voltage.at(bus) - v) > drift) {
+            furthest = bus;
+            drift = std::fabs(again.State().voltage.at(bus) - v);
+        }
+    if (drift > kSolvedDrift)
+        broken.push_back(FormatInCLocale("bus %d at %.5f p.u. moves to %.5f when its state is solved again", furthest,
+                                         state.voltage.at(furthest), again.State().voltage.at(furthest)));
     for (const BandTransformer& t : transformers) {
         const double ratio = state.ratio[t.index];
         const double v = state.voltage.at(t.held);
         const std::string name = FormatInCLocale("transformer %zu (ratio %.5f, bus %d at %.5f)", t.index, ratio,
                                                  t.held, v);
+        const auto inBand = [&](double w) {
+            return w >= t.minVoltage - kVoltageTolerance && w <= t.maxVoltage + kVoltageTolerance;
+        };
         const bool below = v < t.minVoltage - kVoltageTolerance;
         const bool above = v > t.maxVoltage + kVoltageTolerance;
         const bool atLow = ratio <= t.minRatio + kRatioTolerance;
@@ -206,15 +237,21 @@ std::vector<std::string> BrokenRules(const CdfCase& input, const std::string& wr
         }
         if (!below && !above) continue;
         // Off the limit a little: the bus must go further out, unless no
-        // ratio in the range brings it into its band at all.
-        const double here = solves.Voltage(t.index, ratio, t.held);
-        const double off = solves.Voltage(t.index, atLow ? ratio + 0.002 : ratio - 0.002, t.held);
+        // ratio in the range brings it into its band at all, walking the
+        // ratio across the range from this limit to the other.
+        FixedRatioCase walk(written, transformers, run);
+        const double inwards = atLow ? 1.0 : -1.0, other = atLow ? t.maxRatio : t.minRatio;
+        const double here = walk.Voltage(t.index, ratio, t.held);
+        double r = ratio + inwards * 0.002;
+        const double off = walk.Voltage(t.index, r, t.held);
         if (here == 0.0 || off == 0.0) continue;
         if (below ? off <= here : off >= here) continue;
-        bool someRatioHolds = false;
-        for (int k = 0; k <= 10 && !someRatioHolds; ++k) {
-            const double w = solves.Voltage(t.index, t.minRatio + 0.1 * k * (t.maxRatio - t.minRatio), t.held);
-            someRatioHolds = w >= t.minVoltage - kVoltageTolerance && w <= t.maxVoltage + kVoltageTolerance;
+        bool someRatioHolds = inBand(off);
+        while (!someRatioHolds && (other - r) * inwards > 0.0) {
+            r = atLow ? std::min(r + kRatioWalkStep, other) : std::max(r - kRatioWalkStep, other);
+            const double w = walk.Voltage(t.index, r, t.held);
+            if (w == 0.0) break;
+            someRatioHolds = inBand(w);
         }
         if (someRatioHolds)
             broken.push_back(name + ": at a ratio limit that pushes its bus out of its band, a ratio in range "
