@@ -105,7 +105,9 @@ int Solver::SettleGeneratorLimits(const CurvePoint& start, int first, Refresh re
         }
         if (settled) continue;
         // No state whose generators settle holds the bus of a released
-        // tap: it goes back to its limit, in the state solved there.
+        // tap: it is tried again with the other transformers fixed, and
+        // then goes back to its limit, in the state solved there.
+        if (ReleaseAgainWithOthersFixed(loads, released)) continue;
         if (TakeBackReleasedTap(released)) return iteration;
         if (!anySolved) break;
         if (fallback == Fallback::AllAtOnce && severalSwitched && SwitchFurthestGenerator(solved, false)) {

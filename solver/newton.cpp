@@ -105,7 +105,8 @@ int Solver::IteratePowerFlow(int first, Reorder reorder, Refresh refresh, Loads 
         assembled = false;
         // No more progress: switch the controls that have met their limits.
         if (limitsDone_) return -(i + 1);
-        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero() && !TakeBackReleasedTap(released) &&
+        if (!SwitchControlsAtLimits(force) && !LetStalledStatcomsPassThroughZero() &&
+            !ReleaseAgainWithOthersFixed(loads, released) && !TakeBackReleasedTap(released) &&
             !ParkTapThatCannotHold(loads)) {
             if (quiet_) return -(i + 1);
             // A step that lowered the mismatch only a little may be a

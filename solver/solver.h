@@ -446,11 +446,12 @@ private:
     // A transformer that the rules released from a ratio limit in one
     // solve, with how far out of its band its bus lay there and that state.
     struct ReleasedTap {
-        const NetBranch* branch;
+        NetBranch* branch;
         double tap;
         double outside;
         CurvePoint state;
-        bool chosen = false;  // kept there: no ratio does better
+        bool chosen = false;       // kept there: no ratio does better
+        bool othersFixed = false;  // tried again with the other transformers fixed
     };
     std::optional<double> HeldBusVoltagePerTap(NetBranch& branch, Loads loads);
     std::optional<double> RatioLimitMoving(NetBranch& branch, bool raise, Loads loads);
@@ -462,7 +463,10 @@ private:
     bool TapRulesDue() const;
     bool ParkTapThatCannotHold(Loads loads);
     TapRules ReleaseTapsParkedOnTheWrongSide(Loads loads, std::vector<ReleasedTap>& released);
+    void HoldBusOfTap(NetBranch& branch, bool below);
+    bool ReleaseAgainWithOthersFixed(Loads loads, std::vector<ReleasedTap>& released);
     bool TakeBackReleasedTap(std::vector<ReleasedTap>& released);
+    static ReleasedTap* LatestReleaseStanding(std::vector<ReleasedTap>& released);
     void SaveCurvePoint(CurvePoint& point);
     void RestoreCurvePoint(const CurvePoint& point);
     // Whether the curve through a start is shown to fold at a singular point.

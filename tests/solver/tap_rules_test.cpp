@@ -489,6 +489,18 @@ void CheckRandomBands(const char* name, const std::string& casePath, const std::
     }
 }
 
+// The 300-bus case's transformers that hold a bus of their own: a bus
+// held by two transformers has the narrowest of their bands.
+std::vector<std::size_t> Ieee300BandCandidates() {
+    std::vector<std::size_t> candidates;
+    const CdfCase big(FileText(TestDataPath("ieee300.cdf")));
+    const std::vector<BandTransformer> all = BandTransformers(big);
+    for (const BandTransformer& t : all)
+        if (std::count_if(all.begin(), all.end(), [&](const BandTransformer& o) { return o.held == t.held; }) == 1)
+            candidates.push_back(t.index);
+    return candidates;
+}
+
 int SeedsToRun(int ciSeeds) {
     const char* asked = std::getenv("TAP_RULES_SEEDS");
     return asked ? std::atoi(asked) : ciSeeds;
@@ -504,17 +516,38 @@ int SeedsToRun(int ciSeeds) {
 TEST(TapRulesLong, RandomBandsKeepTheRulesAtEveryLoad) {
     RandomRun tally;
     CheckRandomBands("case30", TestDataPath("case30.cdf"), {10, 11, 14}, 2, 0.1, SeedsToRun(3), tally);
-    // A bus held by two transformers has the narrowest of their bands:
-    // only transformers that hold a bus of their own are drawn.
-    std::vector<std::size_t> ieee300;
-    const CdfCase big(FileText(TestDataPath("ieee300.cdf")));
-    const std::vector<BandTransformer> all = BandTransformers(big);
-    for (const BandTransformer& t : all)
-        if (std::count_if(all.begin(), all.end(), [&](const BandTransformer& o) { return o.held == t.held; }) == 1)
-            ieee300.push_back(t.index);
-    CheckRandomBands("ieee300", TestDataPath("ieee300.cdf"), ieee300, 6, 0.005, SeedsToRun(1), tally);
+    CheckRandomBands("ieee300", TestDataPath("ieee300.cdf"), Ieee300BandCandidates(), 6, 0.005, SeedsToRun(1),
+                     tally);
     std::printf("states checked: %d\n", tally.states);
     EXPECT_GT(tally.states, 0);
+}
+
+// Bands drawn as above where taps released from their limits once stayed
+// on the wrong side of them, each state reported as solved: several taps
+// released in one check (seed 12); a tap that found no ratio holding its
+// bus while the others held theirs (seed 19); a tap whose held solve
+// started far from the state it sought, behind a branch of almost no
+// impedance (seed 8).
+TEST(TapRulesLong, TapsReleasedFromTheirLimitsReachTheirBands) {
+    const struct {
+        int seed;
+        double lambda;
+    } cases[] = {{12, 0.005}, {19, 0.0225}, {8, 0.0275}};
+    FileRun run("tap_rules_released");
+    const std::string casePath = TestDataPath("ieee300.cdf");
+    WriteCardLoadDirection(run, casePath);
+    const std::vector<std::size_t> candidates = Ieee300BandCandidates();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(FormatInCLocale("seed %d, lambda %g", c.seed, c.lambda));
+        std::mt19937 random(static_cast<unsigned>(c.seed));
+        CdfCase input(FileText(casePath));
+        DrawBands(input, candidates, 6, random);
+        const std::string path = run.Path("input.cdf");
+        WriteFileText(path, input.Text());
+        ASSERT_TRUE(
+            run.Run(path, {"-K" + run.Path("dir.k"), FormatInCLocale("-L%g", c.lambda), "-W" + run.Path("s.cdf")}));
+        for (const std::string& rule : BrokenRules(input, run.Path("s.cdf"), run)) ADD_FAILURE() << rule;
+    }
 }
 
 namespace {
