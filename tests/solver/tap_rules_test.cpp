@@ -457,6 +457,17 @@ void WriteCardLoadDirection(const FileRun& run, const std::string& casePath) {
     WriteFileText(run.Path("dir.k"), direction);
 }
 
+// The network with bands drawn for `seed`, written to the run's folder as
+// "input.cdf".
+CdfCase WriteDrawnBands(const FileRun& run, const std::string& casePath, const std::vector<std::size_t>& candidates,
+                        std::size_t count, int seed) {
+    std::mt19937 random(static_cast<unsigned>(seed));
+    CdfCase input(FileText(casePath));
+    DrawBands(input, candidates, count, random);
+    WriteFileText(run.Path("input.cdf"), input.Text());
+    return input;
+}
+
 struct RandomRun {
     int states = 0;  // states reported as solved and checked
 };
@@ -469,11 +480,8 @@ void CheckRandomBands(const char* name, const std::string& casePath, const std::
     FileRun run("tap_rules_random");
     WriteCardLoadDirection(run, casePath);
     for (int seed = 1; seed <= seeds; ++seed) {
-        std::mt19937 random(static_cast<unsigned>(seed));
-        CdfCase input(FileText(casePath));
-        DrawBands(input, candidates, count, random);
+        const CdfCase input = WriteDrawnBands(run, casePath, candidates, count, seed);
         const std::string path = run.Path("input.cdf");
-        WriteFileText(path, input.Text());
         int failures = 0;
         for (int step = 0; failures < 2 && step < 40; ++step) {
             const double lambda = step * lambdaStep;
@@ -539,11 +547,8 @@ TEST(TapRulesLong, TapsReleasedFromTheirLimitsReachTheirBands) {
     const std::vector<std::size_t> candidates = Ieee300BandCandidates();
     for (const auto& c : cases) {
         SCOPED_TRACE(FormatInCLocale("seed %d, lambda %g", c.seed, c.lambda));
-        std::mt19937 random(static_cast<unsigned>(c.seed));
-        CdfCase input(FileText(casePath));
-        DrawBands(input, candidates, 6, random);
+        const CdfCase input = WriteDrawnBands(run, casePath, candidates, 6, c.seed);
         const std::string path = run.Path("input.cdf");
-        WriteFileText(path, input.Text());
         ASSERT_TRUE(
             run.Run(path, {"-K" + run.Path("dir.k"), FormatInCLocale("-L%g", c.lambda), "-W" + run.Path("s.cdf")}));
         for (const std::string& rule : BrokenRules(input, run.Path("s.cdf"), run)) ADD_FAILURE() << rule;
